@@ -1,0 +1,277 @@
+// The C++ driver of boxpart: the standard test problems, stopping rules,
+// maximisation, resuming, progress lines and errors.
+#include "direct_driver.hpp"
+#include "direct_problems.hpp"
+#include "test_util.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+direct::Options options_for(const direct::TestProblem &p) {
+    mexhost::set_plugin_dir(MEX_PLUGIN_DIR);
+    direct::Options o;
+    o.lower = p.lower;
+    o.upper = p.upper;
+    return o;
+}
+
+direct::Objective objective_of(const direct::TestProblem &p) {
+    const auto f = p.f;
+    return [f](const double *x, size_t) { return f(x); };
+}
+
+const direct::TestProblem &problem(const char *name) {
+    const direct::TestProblem *p = direct::find_problem(name);
+    if (!p) throw std::runtime_error(name);
+    return *p;
+}
+
+TEST(DirectDriver, SolvesTheTestProblemsWithinTheirBudgets) {
+    // Evaluations needed to come within 0.01% of the global minimum (the
+    // figures in docs/direct.md); each run gets exactly that budget.
+    struct Case {
+        const char *name;
+        long long evaluations;
+    } cases[] = {{"branin", 195},  {"goldstein-price", 191}, {"camel6", 285},  {"shubert", 2967}, {"hartman3", 199},
+                 {"hartman6", 571}, {"shekel5", 155},         {"shekel7", 145}, {"shekel10", 145}};
+    ASSERT_EQ(std::size(cases), direct::test_problems().size());
+    for (const auto &c : cases) {
+        const auto &p = problem(c.name);
+        direct::Options o = options_for(p);
+        o.max_evaluations = c.evaluations;
+        o.use_target = true;
+        o.target = p.minimum;
+        const direct::Result r = direct::solve(objective_of(p), o);
+        ASSERT_TRUE(r.ok) << c.name << ": " << r.error;
+        EXPECT_EQ(r.status, 4) << c.name;
+        EXPECT_EQ(r.evaluations, c.evaluations) << c.name;
+        EXPECT_LT(std::fabs(r.f - p.minimum) / std::fabs(p.minimum), 1e-4) << c.name;
+        EXPECT_EQ(p.f(r.x.data()), r.f) << c.name; // the reported point is the one evaluated
+        for (size_t d = 0; d < p.dimensions(); ++d) {
+            EXPECT_GE(r.x[d], p.lower[d]);
+            EXPECT_LE(r.x[d], p.upper[d]);
+        }
+    }
+    // The problems' own minima are right: their minimisers give them.
+    for (const auto &p : direct::test_problems())
+        EXPECT_LT(testutil::rel_err(p.f(p.minimiser.data()), p.minimum), 1e-14) << p.name;
+}
+
+TEST(DirectDriver, MaximisingTheNegatedObjectiveRepeatsTheMinimisation) {
+    // Maximising -f must visit exactly the points minimising f visits: the
+    // root's value and every later one must reach boxpart in the right sign.
+    const auto &p = problem("camel6");
+    direct::Options o = options_for(p);
+    o.use_target = true;
+    o.target = p.minimum;
+    const direct::Result low = direct::solve(objective_of(p), o);
+
+    o.maximise = true;
+    o.target = -p.minimum;
+    const auto f = p.f;
+    const direct::Result high = direct::solve([f](const double *x, size_t) { return -f(x); }, o);
+    ASSERT_TRUE(low.ok && high.ok);
+    EXPECT_EQ(high.evaluations, low.evaluations);
+    EXPECT_EQ(high.iterations, low.iterations);
+    EXPECT_EQ(high.x, low.x);
+    EXPECT_EQ(high.f, -low.f);
+    EXPECT_GT(high.f, 1.03);
+}
+
+TEST(DirectDriver, ProgressLinesDoNotChangeTheSearch) {
+    const auto &p = problem("hartman3");
+    direct::Options o = options_for(p);
+    o.max_evaluations = 600;
+    const direct::Result quiet = direct::solve(objective_of(p), o);
+
+    std::string printed;
+    o.show_progress = true;
+    o.progress_sink = [&](const std::string &s) { printed += s; };
+    direct::Search loud(objective_of(p), o);
+    const direct::Result r = loud.run();
+    ASSERT_TRUE(quiet.ok && r.ok);
+    EXPECT_EQ(r.x, quiet.x);
+    EXPECT_EQ(r.f, quiet.f);
+    EXPECT_EQ(r.evaluations, quiet.evaluations);
+    EXPECT_EQ(r.iterations, quiet.iterations);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_GT(loud.calls(), 3); // the lines arrive in batches
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), r.iterations);
+    char last[128];
+    std::snprintf(last, sizeof last, "Iter: %4lld   fbest: %15.10f    fn evals: %8lld\n", r.iterations, r.f,
+                  r.evaluations);
+    EXPECT_EQ(printed.substr(printed.size() - std::string(last).size()), last);
+}
+
+TEST(DirectDriver, StoppingRules) {
+    const auto &p = problem("branin");
+    struct Case {
+        const char *what;
+        long long evaluations, iterations;
+        bool use_target;
+        double target;
+        int size_level;
+        long long size_evaluations;
+        int status;
+    } cases[] = {
+        {"evaluation budget", 150, 100000, false, 0, 0, 0, 1},
+        {"iteration limit", 5000, 7, false, 0, 0, 0, 6},
+        {"target reached outright", 5000, 100000, true, 1e9, 0, 0, 3},
+        {"size stop", 5000, 100000, false, 0, 12, 60, 5},
+    };
+    for (const auto &c : cases) {
+        direct::Options o = options_for(p);
+        o.max_evaluations = c.evaluations;
+        o.max_iterations = c.iterations;
+        o.use_target = c.use_target;
+        o.target = c.target;
+        o.size_stop_level = c.size_level;
+        o.size_stop_min_evaluations = c.size_evaluations;
+        const direct::Result r = direct::solve(objective_of(p), o);
+        ASSERT_TRUE(r.ok) << c.what << ": " << r.error;
+        EXPECT_EQ(r.status, c.status) << c.what;
+        EXPECT_STREQ(r.status_text.c_str(), direct::status_text(c.status));
+        EXPECT_LE(r.evaluations, c.evaluations) << c.what;
+        if (c.status == 1) {
+            EXPECT_GT(r.evaluations, c.evaluations - 5) << c.what;
+        }
+        if (c.status == 6) {
+            EXPECT_EQ(r.iterations, 7) << c.what;
+        }
+        if (c.status == 3) {
+            EXPECT_EQ(r.iterations, 1) << c.what;
+        }
+        if (c.status == 5) {
+            EXPECT_GE(r.evaluations, 60) << c.what;
+        }
+    }
+}
+
+TEST(DirectDriver, ResumesWithALargerBudgetInEitherSign) {
+    const auto &p = problem("shekel7");
+    const auto f = p.f;
+    double low_f = 0;
+    for (bool maximise : {false, true}) {
+        direct::Options o = options_for(p);
+        o.max_evaluations = 100;
+        o.maximise = maximise;
+        const double s = maximise ? -1.0 : 1.0;
+        direct::Search search([f, s](const double *x, size_t) { return s * f(x); }, o);
+        const direct::Result first = search.run();
+        ASSERT_TRUE(first.ok);
+        EXPECT_EQ(first.status, 1);
+        const long long calls = search.calls();
+        const direct::Result same = search.resume(100, 0); // nothing raised: nothing to do
+        EXPECT_EQ(search.calls(), calls);
+        EXPECT_EQ(same.evaluations, first.evaluations);
+        const direct::Result more = search.resume(400, 0);
+        ASSERT_TRUE(more.ok);
+        EXPECT_EQ(more.status, 1);
+        EXPECT_GT(more.evaluations, 300);
+        EXPECT_LE(more.evaluations, 400);
+        EXPECT_GT(more.iterations, first.iterations);
+        EXPECT_LE(s * more.f, s * first.f);
+        EXPECT_EQ(s * f(more.x.data()), more.f);
+        // Both signs make the same search.
+        if (!maximise) low_f = more.f;
+        else EXPECT_EQ(more.f, -low_f);
+    }
+}
+
+TEST(DirectDriver, GrowsTheLevelArraysWhenTheyRunOut) {
+    const auto &p = problem("goldstein-price");
+    direct::Options o = options_for(p);
+    o.use_target = true;
+    o.target = p.minimum;
+    direct::Search roomy(objective_of(p), o);
+    o.level_capacity = 3;
+    direct::Search tight(objective_of(p), o);
+    const direct::Result a = roomy.run(), b = tight.run();
+    ASSERT_TRUE(a.ok && b.ok) << b.error;
+    EXPECT_EQ(b.status, 4);
+    EXPECT_EQ(b.evaluations, a.evaluations);
+    EXPECT_EQ(b.x, a.x);
+    EXPECT_GT(tight.calls(), roomy.calls());
+}
+
+TEST(DirectDriver, ObjectiveByNameWithExtraArguments) {
+    mexhost::set_plugin_dir(MEX_PLUGIN_DIR);
+    mexhost::register_function("driver_test_shifted", [](int, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
+        ASSERT_EQ(nrhs, 2);
+        const double *x = mxGetPr(prhs[0]);
+        const double shift = mxGetScalar(prhs[1]);
+        plhs[0] = mxCreateDoubleScalar((x[0] - shift) * (x[0] - shift) + (x[1] + shift) * (x[1] + shift));
+    });
+    direct::Options o;
+    o.lower = {-1, -1};
+    o.upper = {1, 1};
+    o.use_target = true;
+    o.target = 0.0;
+    o.target_tolerance = 0.0;
+    o.max_evaluations = 400;
+    std::vector<mexhost::ArrayPtr> extra;
+    extra.push_back(mexhost::make_scalar(0.25));
+    direct::Search s(mexhost::make_string("driver_test_shifted"), std::move(extra), o);
+    const direct::Result r = s.run();
+    mexhost::unregister_function("driver_test_shifted");
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_NEAR(r.x[0], 0.25, 0.01);
+    EXPECT_NEAR(r.x[1], -0.25, 0.01);
+}
+
+TEST(DirectDriver, ReportsErrors) {
+    mexhost::set_plugin_dir(MEX_PLUGIN_DIR);
+    auto quad = [](const double *x, size_t) { return x[0] * x[0]; };
+    struct Case {
+        const char *what;
+        std::vector<double> lower, upper;
+        long long budget;
+        const char *error;
+    } cases[] = {
+        {"no dimensions", {}, {}, 10, "The search box needs at least one dimension."},
+        {"bounds of different lengths", {0, 0}, {1}, 10, "The lower and upper bounds differ in length."},
+        {"empty interval", {1}, {1}, 10, "Every lower bound must be finite and below its finite upper bound."},
+        {"infinite bound", {0}, {INFINITY}, 10, "Every lower bound must be finite and below its finite upper bound."},
+        {"no budget", {0}, {1}, 0, "The evaluation budget must be between 1 and 2147483647."},
+    };
+    for (const auto &c : cases) {
+        direct::Options o;
+        o.lower = c.lower;
+        o.upper = c.upper;
+        o.max_evaluations = c.budget;
+        const direct::Result r = direct::solve(quad, o);
+        EXPECT_FALSE(r.ok) << c.what;
+        EXPECT_EQ(r.error, c.error) << c.what;
+    }
+
+    // An objective that throws ends the search with its message; the search
+    // cannot be resumed after that.
+    for (int failing_call : {1, 30}) {
+        int calls = 0;
+        direct::Options o;
+        o.lower = {0, 0};
+        o.upper = {1, 1};
+        o.max_evaluations = 200;
+        direct::Search s(
+            [&](const double *x, size_t) {
+                if (++calls == failing_call) throw std::runtime_error("model diverged");
+                return x[0] + x[1];
+            },
+            o);
+        const direct::Result r = s.run();
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.error, "model diverged");
+        const direct::Result again = s.resume(400, 0);
+        EXPECT_FALSE(again.ok);
+        EXPECT_EQ(again.error, "The search stopped with an error earlier: model diverged");
+    }
+}
+
+} // namespace

@@ -1,0 +1,64 @@
+// gamma_accuracy: prints, as Markdown tables, the maximum and median
+// relative error of gamma_lower, chisquare_lower, poisson_lower and
+// noncentralchi2_lower against the mpmath reference grids, region by region.
+// Usage: gamma_accuracy [data_dir [plugin_dir]]
+#include "gamma_accuracy_grid.hpp"
+
+#include "noncentral_chi2.hpp"
+
+#include <cstdio>
+
+namespace {
+
+void print_table(const char *plugin, const char *what, const std::vector<gamma_accuracy::Stats> &stats) {
+    std::printf("\n#### %s, %s\n\n| group | points | max rel. error | median rel. error | worst at (x; parameters) |\n",
+                plugin, what);
+    std::printf("|---|---:|---:|---:|---|\n");
+    for (const auto &s : stats) {
+        std::printf("| %s | %zu | %.2e | %.2e | %.6g;", s.region.c_str(), s.n, s.max, s.median, s.worst_x);
+        for (double p : s.worst_params) std::printf(" %.6g", p);
+        std::printf(" |\n");
+    }
+}
+
+// The noncentral grid once more through the library with the earlier
+// summation rules (1001-term caps, per-term stopping test), to show what
+// the tail-bound rules changed.
+void print_noncentral_before_after(const std::vector<gamma_accuracy::Row> &rows) {
+    std::vector<gamma_accuracy::Row> before = rows;
+    for (auto &r : before) {
+        double cum, ccum;
+        dist::noncentral_chi2_tails_capped(&r.x, &r.params[0], &r.params[1], &cum, &ccum);
+        r.got = cum;
+    }
+    auto a = gamma_accuracy::summarise(rows), b = gamma_accuracy::summarise(before);
+    std::printf("\n#### noncentralchi2_lower: earlier summation rules against the current ones\n\n");
+    std::printf("| region | points | max rel. error before | median before | max rel. error now | median now |\n");
+    std::printf("|---|---:|---:|---:|---:|---:|\n");
+    for (std::size_t i = 0; i < a.size(); ++i)
+        std::printf("| %s | %zu | %.2e | %.2e | %.2e | %.2e |\n", a[i].region.c_str(), a[i].n, b[i].max, b[i].median,
+                    a[i].max, a[i].median);
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    const std::string data = argc > 1 ? argv[1] : GAMMA_ACCURACY_DATA_DIR;
+    mexhost::set_plugin_dir(argc > 2 ? argv[2] : MEX_PLUGIN_DIR);
+    try {
+        for (const char *plugin : {"gamma_lower", "chisquare_lower", "poisson_lower", "noncentralchi2_lower"}) {
+            const auto rows = gamma_accuracy::evaluate(plugin, data);
+            if (std::string(plugin) == "noncentralchi2_lower") {
+                print_table(plugin, "by noncentrality", gamma_accuracy::summarise(rows));
+                print_noncentral_before_after(rows);
+            } else {
+                print_table(plugin, "by method region", gamma_accuracy::summarise(rows));
+                print_table(plugin, "by shape band", gamma_accuracy::summarise(rows, true));
+            }
+        }
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "gamma_accuracy: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
