@@ -1,14 +1,24 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and tests need, when missing.
+# Usage: scripts/install-deps.sh [--require] [GROUP...]
+# The base list is what building the host, the plug-ins and the tools needs.
+# Run as root, it installs what is missing with one line saying what; as
+# another user it names what is missing and goes on, or with --require
+# prints the apt-get line to run and exits with status 2.
 set -euo pipefail
 packages=(cmake g++ make libgtest-dev nlohmann-json3-dev)
+require=0
 # Optional groups: "bench" for the benchmark peers, "octave" for the Octave build and suite.
 for group in "$@"; do
     case "$group" in
+        --require) require=1 ;;
         bench) packages+=(libbenchmark-dev libboost-dev libeigen3-dev liblapack-dev python3) ;;
         octave) packages+=(octave liboctave-dev octave-statistics) ;;
     esac
 done
+# Without Debian's package database there is nothing to check: the build
+# itself reports what it cannot find.
+command -v dpkg-query >/dev/null || exit 0
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -18,6 +28,10 @@ if [ "${#missing[@]}" -gt 0 ]; then
         echo "Installing: ${missing[*]}"
         apt-get update -qq
         DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
+    elif [ "$require" = 1 ]; then
+        echo "Missing Debian packages; install them as root with:" >&2
+        echo "  apt-get install ${missing[*]}" >&2
+        exit 2
     else
         echo "Missing packages (install them as root): ${missing[*]}" >&2
     fi
