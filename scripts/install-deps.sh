@@ -26,7 +26,7 @@ done
 if [ "${#missing[@]}" -gt 0 ]; then
     if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null; then
         echo "Installing: ${missing[*]}"
-        apt-get update -qq
+        apt-get update -qq || echo "apt-get update failed; installing from the package lists at hand" >&2
         DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
     elif [ "$require" = 1 ]; then
         echo "Missing Debian packages; install them as root with:" >&2
