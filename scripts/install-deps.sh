@@ -26,8 +26,16 @@ done
 if [ "${#missing[@]}" -gt 0 ]; then
     if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null; then
         echo "Installing: ${missing[*]}"
-        apt-get update -qq || echo "apt-get update failed; installing from the package lists at hand" >&2
-        DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
+        # apt's own chatter is shown only when something fails.
+        log="$(mktemp)"
+        apt-get update -qq >"$log" 2>&1 || echo "apt-get update failed; installing from the package lists at hand" >&2
+        if ! DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >"$log" 2>&1; then
+            cat "$log" >&2
+            rm -f "$log"
+            echo "Installing ${missing[*]} failed" >&2
+            exit 2
+        fi
+        rm -f "$log"
     elif [ "$require" = 1 ]; then
         echo "Missing Debian packages; install them as root with:" >&2
         echo "  apt-get install ${missing[*]}" >&2
