@@ -32,3 +32,9 @@
 %     lookup([1 2 3], [0 1 1.5 3 4], 3)   % [1 1 1 2 2]
 %
 %   See also rowlocate.
+
+%!assert (lookup ([1 2 3], [0 1 1.5 3 4]), [0 1 1 3 3])
+%!assert (lookup ([1 2 3], [0 1 1.5 3 4], 3), [1 1 1 2 2])
+%!assert (lookup ([1 2 3 4], [2.5 NaN]), [2 NaN])
+%!assert (lookup ({'a', 'c', 'e'}, {'c', 'd'}, 'm'), [2 0])  # Octave's built-in answers
+%!error <lookup: Table must contain at least one element> I = lookup (zeros (1, 0), 1, 1);
