@@ -5,6 +5,7 @@
 #
 #   DESCRIPTION, COPYING, INDEX   package metadata; INDEX groups the
 #                                 plug-ins by subsystem (plugins.txt)
+#   post_install.m                puts the help files beside the plug-ins
 #   inst/                         the help files (<name>.m, each with its
 #                                 self-tests), Contents.m and direct.m
 #   src/                          the gateways, kernels and headers, the
@@ -73,6 +74,23 @@ while read -r kind name dir _; do
     cp "$root/$dir/$name.m" "$pkgdir/inst/"
 done <<<"$list"
 cp "$root/docs/octave/Contents.m" "$root/optim/direct.m" "$pkgdir/inst/"
+
+# post_install.m: pkg puts the compiled plug-ins in an architecture
+# directory apart from inst/, and Octave reads a plug-in's help from the .m
+# file beside it: the help files move next to their plug-ins.
+cat > "$pkgdir/post_install.m" <<'POST'
+function post_install(desc)
+  % Moves each help file next to its compiled plug-in.
+  plugins = dir(fullfile(desc.archprefix, '*', '*.mex'));
+  for k = 1:numel(plugins)
+    [~, name] = fileparts(plugins(k).name);
+    help_file = fullfile(desc.dir, [name '.m']);
+    if exist(help_file, 'file')
+      movefile(help_file, plugins(k).folder);
+    end
+  end
+end
+POST
 
 # src/: the sources by subsystem directory, with every header there.
 while read -r kind dir _; do

@@ -12,8 +12,10 @@ pkg('global_list', fullfile(scratch, 'global_packages'));
 pkg('prefix', fullfile(scratch, 'packages'), fullfile(scratch, 'packages'));
 
 [names, before] = coexistence_cases();
-pkg('install', '-local', tarball);
+% pkg builds the lookfor cache while installing, which warns that the
+% toolbox's lookup shadows the built-in: expected, and handled.
 warning('off', 'Octave:shadowed-function');
+pkg('install', '-local', tarball);
 pkg('load', 'mextoolbox');
 list = fileread(fullfile(root, 'plugins.txt'));
 plugins = regexp(list, '(?m)^plugin\s+(\w+)', 'tokens');
@@ -39,9 +41,11 @@ for k = 1:numel(names)
   end
 end
 pkg('unload', 'mextoolbox');
-pkg('uninstall', 'mextoolbox');
-if ~isempty(pkg('list')) || exist('gausscum')
-  failures{end + 1} = 'the package is still there after pkg uninstall';
+pkg('uninstall', '-local', 'mextoolbox');
+installed = pkg('list');
+if ~isempty(installed) || exist('gausscum') || exist(fullfile(scratch, 'packages', 'mextoolbox-1.0.0'), 'dir')
+  failures{end + 1} = sprintf('the package is still there after pkg uninstall (%s, gausscum %d, %s)', ...
+                              strjoin(cellfun(@(d) d.name, installed, 'UniformOutput', false), ' '), exist('gausscum'), which('gausscum'));
 end
 for k = 1:numel(failures)
   printf('FAIL %s\n', failures{k});

@@ -13,11 +13,17 @@ tarball="$("$root/scripts/octave-package.sh" "$build")"
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 export MAKEFLAGS="-j$(nproc 2>/dev/null || echo 2)"
-user_list="$HOME/.octave_packages"
-before="$(cat "$user_list" 2>/dev/null | md5sum)"
+# The user's own package lists (local and, for root, global) must not change.
+lists_digest() {
+    local f
+    for f in "$HOME/.octave_packages" /usr/share/octave/octave_packages /usr/local/share/octave/octave_packages; do
+        if [ -f "$f" ]; then md5sum "$f"; else echo "absent $f"; fi
+    done
+}
+before="$(lists_digest)"
 "$octave" --no-init-file --quiet "$root/tests/octave/package_test.m" "$root" "$tarball" "$scratch"
-after="$(cat "$user_list" 2>/dev/null | md5sum)"
+after="$(lists_digest)"
 if [ "$before" != "$after" ]; then
-    echo "FAIL the user's own package list changed"
+    echo "FAIL a package list of the user changed"
     exit 1
 fi
