@@ -5,9 +5,9 @@ function build_toolbox(outdir)
 %   build_toolbox(outdir)    builds into the folder outdir (created if needed)
 %
 %   Reads plugins.txt (next to this file), the list of plug-ins and of the
-%   sources each one is built from that the CMake build reads too, and
-%   compiles each plug-in with the session's own mex command from its
-%   gateway and the kernel sources it uses. The help files (<name>.m),
+%   sources each one is built from that the CMake build reads too, compiles
+%   the shared kernel sources once (mex -c) and builds each plug-in with the
+%   session's own mex command from its gateway and the kernels it uses. The help files (<name>.m),
 %   Contents.m and direct.m are copied beside the compiled plug-ins, so
 %   addpath(outdir) gives the whole toolbox with its help.
 %
@@ -43,37 +43,65 @@ function build_toolbox(outdir)
     % drops a copy of it that a message already carries.
     flags{end + 1} = ['-Wp,-include,' fullfile(root, 'host', 'octave', 'octave_compat.h')];
   else
-    flags{end + 1} = 'CXXFLAGS=$CXXFLAGS -std=c++17';
+    % The gateways read complex parts with mxGetPi (separate-complex API).
+    flags = [flags, {'-R2017b', 'CXXFLAGS=$CXXFLAGS -std=c++17'}];
   end
 
-  % Octave's mkoctfile leaves the object files in the current folder: work
-  % in the scratch folder.
+  % Each kernel is compiled once, into the scratch folder, and linked into
+  % every plug-in that uses it. Octave's mkoctfile leaves object files in
+  % the current folder: work there.
   here = pwd();
   back = onCleanup(@() cd(here));
   cd(helpers);
+  objext = '.o';
+  if ispc() && ~is_octave
+    objext = '.obj';
+  end
+  kernels = fieldnames(list.kernels);
+  objects = struct();
+  for k = 1:numel(kernels)
+    kern = list.kernels.(kernels{k});
+    objdir = fullfile(helpers, kern.dir);
+    if ~exist(objdir, 'dir')
+      mkdir(objdir);
+    end
+    cd(objdir);
+    files = {};
+    for s = 1:numel(kern.sources)
+      source = fullfile(root, kern.dir, kern.sources{s});
+      includes = [{['-I' fullfile(root, kern.dir)]}, kernel_includes(list, root, kern.uses)];
+      fprintf('compiling %s\n', fullfile(kern.dir, kern.sources{s}));
+      if is_octave
+        mex('-c', flags{:}, includes{:}, source);
+      else
+        mex('-c', flags{:}, includes{:}, '-outdir', objdir, source);
+      end
+      [~, base] = fileparts(kern.sources{s});
+      files{end + 1} = fullfile(objdir, [base objext]);
+    end
+    objects.(kernels{k}) = files;
+  end
+  cd(helpers);
+
   names = fieldnames(list.plugins);
   for k = 1:numel(names)
     name = names{k};
     p = list.plugins.(name);
-    sources = {fullfile(root, p.dir, [name '_mex.cpp'])};
-    includes = {['-I' fullfile(root, p.dir)]};
-    for u = kernels_used(list, p.uses)
-      kern = list.kernels.(u{1});
-      for s = 1:numel(kern.sources)
-        sources{end + 1} = fullfile(root, kern.dir, kern.sources{s});
-      end
-      includes{end + 1} = ['-I' fullfile(root, kern.dir)];
+    used = kernels_used(list, p.uses);
+    inputs = {fullfile(root, p.dir, [name '_mex.cpp'])};
+    for u = 1:numel(used)
+      inputs = [inputs, objects.(used{u})];
     end
-    includes = unique(includes);
+    includes = [{['-I' fullfile(root, p.dir)]}, kernel_includes(list, root, p.uses)];
     fprintf('building %s\n', name);
     if is_octave
       out = {'-o', fullfile(outdir, [name '.' mexext()])};
     else
       out = {'-outdir', outdir, '-output', name};
     end
-    mex(flags{:}, includes{:}, out{:}, sources{:});
+    mex(flags{:}, includes{:}, out{:}, inputs{:});
     help_file = fullfile(root, p.dir, [name '.m']);
-    if exist(help_file, 'file') && ~strcmp(fileparts(help_file), outdir)
+    if ~strcmp(fullfile(root, p.dir), outdir)
       copyfile(help_file, outdir);
     end
   end
@@ -137,6 +165,16 @@ function p = absolute(folder)
   cd(folder);
   p = pwd();
   cd(here);
+end
+
+function flags = kernel_includes(list, root, uses)
+  % -I for the folder of every kernel used, directly or through another.
+  flags = {};
+  used = kernels_used(list, uses);
+  for u = 1:numel(used)
+    flags{end + 1} = ['-I' fullfile(root, list.kernels.(used{u}).dir)];
+  end
+  flags = unique(flags);
 end
 
 function remove_folder(folder)
