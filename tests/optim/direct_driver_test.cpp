@@ -42,7 +42,9 @@ TEST(DirectDriver, SolvesTheTestProblemsWithinTheirBudgets) {
         const char *name;
         long long evaluations;
     } cases[] = {{"branin", 195},  {"goldstein-price", 191}, {"camel6", 285},  {"shubert", 2967}, {"hartman3", 199},
-                 {"hartman6", 571}, {"shekel5", 155},         {"shekel7", 145}, {"shekel10", 145}};
+                 {"hartman6", 571}, {"shekel5", 155},         {"shekel7", 145}, {"shekel10", 145},
+                 // Hidden constraints: +Inf on half the box, NaN at the centre.
+                 {"branin-left", 427}, {"camel6-hole", 249}};
     ASSERT_EQ(std::size(cases), direct::test_problems().size());
     for (const auto &c : cases) {
         const auto &p = problem(c.name);
