@@ -404,9 +404,14 @@ Result Search::resume(long long max_evaluations, long long max_iterations) {
     long long batch = 1;
     for (;;) {
         if ((long long)ia[kStatus] == kLevelsExhausted && !grow_levels()) return result();
-        if ((long long)ia[kStatus] == kCapacityFull && capacity_ < options_.max_evaluations) {
+        // More room when the last call ran out of it or the next division
+        // might not fit, up to the budget: at least the initial capacity,
+        // else twice the current one.
+        const bool full = (long long)ia[kStatus] == kCapacityFull || ia[kNumPoints] + 2 * n_ > capacity_;
+        if (full && capacity_ < options_.max_evaluations) {
             std::string error;
-            if (!grow_points(std::min(options_.max_evaluations, 2 * capacity_), error)) return failure(error);
+            const long long next = std::min(options_.max_evaluations, std::max(2 * capacity_, kInitialCapacity));
+            if (!grow_points(next, error)) return failure(error);
         }
         long long limit = options_.max_iterations;
         const bool batched = options_.show_progress || evaluator_->nonfinite > 0;
