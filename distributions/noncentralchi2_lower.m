@@ -6,7 +6,7 @@
 %      count; a row vector contributes its first element only). A sparse x
 %      is read through its full equivalent.
 %   a  degrees of freedom, b  noncentrality; both >= 1e-37.
-%   Parameters are scalars (their first element is used).
+%   Note: assign the result (p = ...); only x(:,1) is used (a row vector is one point); parameters are scalars (first element used).
 %   p  m-by-1 column of lower-tail probabilities P(X <= x).
 %      The Poisson mixture is summed until what it leaves out falls below
 %      1e-5 of the sum in each direction: up to about 2e-5 relative error. x
@@ -20,6 +20,6 @@
 %     "noncentralchi2_lower: a or b < 1e-37"        a or b below 1e-37 or NaN
 %
 %   Example:
-%     noncentralchi2_lower([1; 5; 10], 3, 2)
+%     p = noncentralchi2_lower([1; 5; 10], 3, 2)
 %
 %   See also chisquare_lower.
