@@ -9,8 +9,11 @@
 %      all >= 1e-37.
 %   Note: assign the result (p = ...); only x(:,1) is used (a row vector is one point); parameters are scalars (first element used).
 %   p  m-by-1 column of lower-tail probabilities P(X <= x).
-%      The Poisson mixture is summed to a relative 1e-4 of the sum. x <= 0
-%      and NaN give 0.
+%      The Poisson mixture is summed to a relative 1e-4 of the sum, which
+%      near 1 also leaves an absolute error of up to about 1e-5 (far in the
+%      upper tail the result levels off below 1: noncentralf_lower(1e4, 3,
+%      10, 4) is 0.9999917). Values below 1e-20 are only absolutely
+%      accurate. x <= 0 and NaN give 0.
 %
 %   Errors (exact messages):
 %     "noncentralf_lower: 4 inputs required."       wrong number of inputs
