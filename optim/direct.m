@@ -530,12 +530,22 @@ function state = resume_search (state, max_evaluations, max_iterations)
       limit = min (limit, state.intarray(2) + batch);
       batch = min (2 * batch, 2 ^ 20);
     endif
+    first_new = state.intarray(1);
     state = call_boxpart (state, limit);
     if (state.screen.stale)
       batch = 1;
     endif
     [state, judged_on_stand_in] = refresh_stand_ins (state);
     status = state.intarray(5);
+    ## A target or size stop judged on a stand-in is not a stop. It can hide
+    ## a full capacity, though: a call that stored nothing had no room for
+    ## its first division.
+    if (judged_on_stand_in && any (status == [3 4 5]) && state.intarray(1) == first_new
+        && state.capacity >= state.options.max_evaluations)
+      state.intarray(5) = 1;
+      status = 1;
+      judged_on_stand_in = false;
+    endif
     done = ! ((judged_on_stand_in && any (status == [3 4 5]))
               || (status == 6 && state.intarray(2) < state.options.max_iterations)
               || (status == 2 && state.levels < max_level_capacity (state.n))

@@ -430,8 +430,14 @@ Result Search::resume(long long max_evaluations, long long max_iterations) {
         if (evaluator_->stale) batch = 1;
         const bool judged_on_stand_in = after_call(first_new);
         const int status = int(ia[kStatus]);
-        // A target or size stop judged on a stand-in is not a stop.
-        if (judged_on_stand_in && (status == kTargetReached || status == kTargetGapSmall || status == kBoxSmall)) continue;
+        // A target or size stop judged on a stand-in is not a stop. It can
+        // hide a full capacity, though: a call that stored nothing had no
+        // room for its first division.
+        if (judged_on_stand_in && (status == kTargetReached || status == kTargetGapSmall || status == kBoxSmall)) {
+            if ((long long)ia[kNumPoints] > first_new || capacity_ < options_.max_evaluations) continue;
+            ia[kStatus] = kCapacityFull;
+            return result();
+        }
         if (status == kIterationLimitReached && ia[kIterations] < double(options_.max_iterations)) continue;
         if (status == kLevelsExhausted && levels_ < max_level_capacity(n_)) continue;
         if (status == kCapacityFull && capacity_ < options_.max_evaluations) continue;

@@ -236,7 +236,8 @@ counts = check(counts, 'direct: 1/x1 (Inf at the centre) is searched to its budg
 [xn, fn, sn] = direct(@(x) NaN, [0 0], [1 1], struct('max_evaluations', 100, 'target', 1e301));
 counts = check(counts, 'direct: no finite value anywhere says so and reports no point', ...
                sn.status == 7 && strcmp(sn.status_text, 'no finite objective value found') && ...
-               sn.nonfinite == sn.evaluations && sn.evaluations > 90 && isnan(fn) && all(isnan(xn)));
+               sn.nonfinite == sn.evaluations && sn.evaluations > 90 && sn.iterations < 50 && ...
+               isnan(fn) && all(isnan(xn)));
 
 % A budget of 1e9 allocates for the points stored, not for the budget.
 [~, ~, sb] = direct(branin, [-5 0], [10 15], struct('max_evaluations', 1e9, 'target', fmin));

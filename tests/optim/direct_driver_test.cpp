@@ -382,6 +382,7 @@ TEST(DirectDriver, NonFiniteValuesAreAHiddenConstraint) {
         EXPECT_EQ(all.status, direct::kNoFiniteValue) << bad;
         EXPECT_STREQ(all.status_text.c_str(), "no finite objective value found");
         EXPECT_GT(all.evaluations, 190);
+        EXPECT_LT(all.iterations, 50); // it stops when the budget is spent
         EXPECT_EQ(all.nonfinite, all.evaluations);
         EXPECT_TRUE(std::isnan(all.f));
         ASSERT_EQ(all.x.size(), 3u);
