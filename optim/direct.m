@@ -211,31 +211,53 @@ function v = first_value (result)
   v = double (full (result(1)));
 endfunction
 
-## The objective as boxpart sees it. NaN and infinite values are replaced by
-## a finite stand-in worse than every finite value found so far (values are
-## compared in the search sign, where smaller is better). The searches being
-## run keep their screens on a stack, so an objective may run a search of
-## its own.
-function out = screen (op, arg)
-  persistent stack = {};
-  switch (op)
-    case "push"
-      stack{end+1} = arg;
-      out = [];
-    case "pop"
-      out = stack{end};
-      stack(end) = [];
-    case "evaluate"
-      e = stack{end};
-      value = first_value (feval (e.objective, arg, e.extra{:}));
-      e = stack{end};          # as left by any search the objective ran
-      [out, e] = screen_value (e, value);
-      stack{end} = e;
-  endswitch
-endfunction
-
-function v = screened_objective (x)
-  v = screen ("evaluate", x);
+## The objective as boxpart sees it: screened_objective (x) evaluates the
+## user's objective at x, and hands NaN and infinite values on as a finite
+## stand-in worse than every finite value found so far (values are compared
+## in the search sign, where smaller is better). The screen of the search
+## being run lives in a persistent variable, those of searches running
+## around it (an objective may run a search of its own) on a stack:
+## screened_objective (screen, "push") before boxpart, screen =
+## screened_objective ([], "pop") after it. Every evaluation passes through
+## here, so the finite case is kept short.
+function out = screened_objective (x, op)
+  persistent e = [];
+  persistent outer = {};
+  if (nargin == 1)
+    result = feval (e.objective, x, e.extra{:});
+    if (! (isnumeric (result) || islogical (result)) || isempty (result) || iscomplex (result))
+      if (isnumeric (result) && ! isempty (result))
+        error ("direct:objective", "The objective returned a complex value; it must return a real number.");
+      endif
+      error ("direct:objective", "The objective must return a non-empty numeric value.");
+    endif
+    out = double (full (result(1)));
+    if (isfinite (out))
+      s = e.sign * out;
+      if (! e.any_finite)
+        e.most = s;
+        e.least = s;
+        e.any_finite = true;
+      elseif (s > e.most)
+        e.most = s;
+      elseif (s < e.least)
+        e.least = s;
+      endif
+      if (s >= e.lowest_stand_in)
+        e.stale = true;
+      endif
+    else
+      [out, e] = screen_value (e, out);
+    endif
+  elseif (strcmp (op, "push"))
+    outer{end+1} = e;
+    e = x;
+    out = [];
+  else
+    out = e;
+    e = outer{end};
+    outer(end) = [];
+  endif
 endfunction
 
 function [v, e] = screen_value (e, v)
@@ -428,13 +450,13 @@ function state = call_boxpart (state, iteration_limit)
   intarray(10) = state.levels;
   first_new = intarray(1);
 
-  screen ("push", state.screen);
+  screened_objective (state.screen, "push");
   unwind_protect
     boxpart (@screened_objective, state.box_width, state.root_center, parent, offset,
              cut_dim, level, fval, state.level_size, level_min, state.params,
              intarray);
   unwind_protect_cleanup
-    state.screen = screen ("pop");
+    state.screen = screened_objective ([], "pop");
   end_unwind_protect
 
   ## The points that hold a stand-in: their values (search sign here) are
