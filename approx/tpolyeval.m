@@ -4,7 +4,8 @@
 %
 %   c     N-by-p coefficients, N = prod(fix(n)); row r enumerates the
 %         multi-index (i1, ..., id) with i1 varying fastest, column q is one
-%         expansion.
+%         expansion. (rowkron and tensormul run the last factor fastest:
+%         fit with rowkron(B2, B1), see docs/approx.md.)
 %   x     m-by-d points, one per row.
 %   n     d numbers of coefficients per dimension (truncated toward zero).
 %   a, b  d lower and d upper bounds of the box mapped onto [-1, 1]^d.
@@ -32,7 +33,7 @@
 %         rows(c) differs from prod(fix(n))
 %
 %   Example:
-%     tpolyeval([1; 2; 3], [0.5; 1], 3, -1, 1)   % 1 + 2 T1 + 3 T2: [0.5; 6]
+%     Y = tpolyeval([1; 2; 3], [0.5; 1], 3, -1, 1)   % 1 + 2 T1 + 3 T2: [0.5; 6]
 %
 %   See also tpolybasis.
 

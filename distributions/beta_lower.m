@@ -6,7 +6,7 @@
 %      count; a row vector contributes its first element only). A sparse x
 %      is read through its full equivalent.
 %   a, b  shape parameters, both >= 1e-37.
-%   Parameters are scalars (their first element is used).
+%   Note: assign the result (p = ...); only x(:,1) is used (a row vector is one point); parameters are scalars (first element used).
 %   p  m-by-1 column of lower-tail probabilities P(X <= x).
 %      Near full double precision. Points below 0 give 0, above 1 give 1; NaN
 %      gives 0.
@@ -19,7 +19,7 @@
 %     "beta_lower: a or b < 1e-37"             a or b below 1e-37 or NaN
 %
 %   Example:
-%     beta_lower([0.1; 0.5; 0.9], 2, 3)
+%     p = beta_lower([0.1; 0.5; 0.9], 2, 3)
 %
 %   See also fisherf_lower, studentt_lower.
 

@@ -6,7 +6,7 @@
 %      count; a row vector contributes its first element only). A sparse x
 %      is read through its full equivalent.
 %   a  degrees of freedom, a >= 1e-37.
-%   Parameters are scalars (their first element is used).
+%   Note: assign the result (p = ...); only x(:,1) is used (a row vector is one point); parameters are scalars (first element used).
 %   p  m-by-1 column of lower-tail probabilities P(X <= x).
 %      Near full double precision. A NaN point or x <= 0 gives 0, x = Inf
 %      gives 1.
@@ -19,7 +19,7 @@
 %     "chisquare_lower: a < 1e-37"                  a below 1e-37 or NaN
 %
 %   Example:
-%     chisquare_lower(3.841458820694124, 1)   % 0.95
+%     p = chisquare_lower(3.841458820694124, 1)   % 0.95
 %
 %   See also gamma_lower, noncentralchi2_lower.
 

@@ -6,7 +6,7 @@
 %      count; a row vector contributes its first element only). A sparse x
 %      is read through its full equivalent.
 %   a  numerator, b  denominator degrees of freedom; both >= 1e-37.
-%   Parameters are scalars (their first element is used).
+%   Note: assign the result (p = ...); only x(:,1) is used (a row vector is one point); parameters are scalars (first element used).
 %   p  m-by-1 column of lower-tail probabilities P(X <= x).
 %      Near full double precision. x <= 0 and NaN give 0, x = Inf gives 1.
 %
@@ -19,7 +19,7 @@
 %     "fisherf_lower: b < 1e-37"                  b below 1e-37 or NaN
 %
 %   Example:
-%     fisherf_lower([0.5; 1; 2], 3, 10)
+%     p = fisherf_lower([0.5; 1; 2], 3, 10)
 %
 %   See also noncentralf_lower, beta_lower.
 

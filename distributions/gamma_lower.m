@@ -6,7 +6,7 @@
 %      count; a row vector contributes its first element only). A sparse x
 %      is read through its full equivalent.
 %   a  shape (the scale is 1), a >= 1e-37; +Inf is allowed.
-%   Parameters are scalars (their first element is used).
+%   Note: assign the result (p = ...); only x(:,1) is used (a row vector is one point); parameters are scalars (first element used).
 %   p  m-by-1 column of lower-tail probabilities P(X <= x).
 %      Near full double precision. A NaN point or x <= 0 gives 0, x = Inf
 %      gives 1.
@@ -19,7 +19,7 @@
 %     "gamma_lower: a < 1e-37"                  a below 1e-37 or NaN
 %
 %   Example:
-%     gamma_lower([1; 2], 1)   % 1 - exp(-1), 1 - exp(-2)
+%     p = gamma_lower([1; 2], 1)   % 1 - exp(-1), 1 - exp(-2)
 %
 %   See also chisquare_lower, poisson_lower.
 

@@ -8,7 +8,7 @@
 %   x  number of failures before the a-th success.
 %   a  number of successes, a >= 1e-37.
 %   b  success probability, 0 <= b <= 1.
-%   Parameters are scalars (their first element is used).
+%   Note: assign the result (p = ...); only x(:,1) is used (a row vector is one point); parameters are scalars (first element used).
 %   p  m-by-1 column of lower-tail probabilities P(X <= x).
 %      Counts are not rounded: a fractional x interpolates continuously. NaN
 %      gives 0.
@@ -22,7 +22,7 @@
 %     "negbinomial_lower: 0 < prob < 1"             b outside [0, 1] or NaN
 %
 %   Example:
-%     negbinomial_lower([0; 1; 2], 3, 0.4)
+%     p = negbinomial_lower([0; 1; 2], 3, 0.4)
 %
 %   See also beta_lower.
 

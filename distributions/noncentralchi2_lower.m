@@ -6,11 +6,14 @@
 %      count; a row vector contributes its first element only). A sparse x
 %      is read through its full equivalent.
 %   a  degrees of freedom, b  noncentrality; both >= 1e-37.
-%   Parameters are scalars (their first element is used).
+%   Note: assign the result (p = ...); only x(:,1) is used (a row vector is one point); parameters are scalars (first element used).
 %   p  m-by-1 column of lower-tail probabilities P(X <= x).
 %      The Poisson mixture is summed until what it leaves out falls below
-%      1e-5 of the sum in each direction: up to about 2e-5 relative error. x
-%      <= 0 and NaN give 0.
+%      1e-5 of the sum in each direction: up to about 2e-5 relative error,
+%      and so up to about 1e-5 absolute error near 1 (far in the upper tail
+%      the result levels off near 0.99999 instead of reaching 1:
+%      noncentralchi2_lower(1e3, 3, 2) is 0.9999989). Values below 1e-20
+%      are only absolutely accurate. x <= 0 and NaN give 0.
 %
 %   Errors (exact messages):
 %     "noncentralchi2_lower: 3 inputs required."    wrong number of inputs
@@ -20,7 +23,7 @@
 %     "noncentralchi2_lower: a or b < 1e-37"        a or b below 1e-37 or NaN
 %
 %   Example:
-%     noncentralchi2_lower([1; 5; 10], 3, 2)
+%     p = noncentralchi2_lower([1; 5; 10], 3, 2)
 %
 %   See also chisquare_lower.
 

@@ -7,10 +7,13 @@
 %      is read through its full equivalent.
 %   a  numerator, b  denominator degrees of freedom, c  noncentrality;
 %      all >= 1e-37.
-%   Parameters are scalars (their first element is used).
+%   Note: assign the result (p = ...); only x(:,1) is used (a row vector is one point); parameters are scalars (first element used).
 %   p  m-by-1 column of lower-tail probabilities P(X <= x).
-%      The Poisson mixture is summed to a relative 1e-4 of the sum. x <= 0
-%      and NaN give 0.
+%      The Poisson mixture is summed to a relative 1e-4 of the sum, which
+%      near 1 also leaves an absolute error of up to about 1e-5 (far in the
+%      upper tail the result levels off below 1: noncentralf_lower(1e4, 3,
+%      10, 4) is 0.9999917). Values below 1e-20 are only absolutely
+%      accurate. x <= 0 and NaN give 0.
 %
 %   Errors (exact messages):
 %     "noncentralf_lower: 4 inputs required."       wrong number of inputs
@@ -21,7 +24,7 @@
 %     "noncentralf_lower: c < 1e-37"                c below 1e-37 or NaN
 %
 %   Example:
-%     noncentralf_lower(2, 3, 10, 4)   % about 0.46636
+%     p = noncentralf_lower(2, 3, 10, 4)   % about 0.46636
 %
 %   See also fisherf_lower.
 

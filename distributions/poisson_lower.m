@@ -6,7 +6,7 @@
 %      count; a row vector contributes its first element only). A sparse x
 %      is read through its full equivalent.
 %   a  mean, a >= 1e-37.
-%   Parameters are scalars (their first element is used).
+%   Note: assign the result (p = ...); only x(:,1) is used (a row vector is one point); parameters are scalars (first element used).
 %   p  m-by-1 column of lower-tail probabilities P(X <= x).
 %      Counts are not rounded: a fractional x gives the continuous
 %      interpolation Q(x + 1, a). x = -1 gives 0; counts below -1 and NaN
@@ -20,7 +20,7 @@
 %     "poisson_lower: a < 1e-37"                  a below 1e-37 or NaN
 %
 %   Example:
-%     poisson_lower([0; 1; 2], 1)   % exp(-1), 2 exp(-1), 2.5 exp(-1)
+%     p = poisson_lower([0; 1; 2], 1)   % exp(-1), 2 exp(-1), 2.5 exp(-1)
 %
 %   See also gamma_lower.
 

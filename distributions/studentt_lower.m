@@ -6,7 +6,7 @@
 %      count; a row vector contributes its first element only). A sparse x
 %      is read through its full equivalent.
 %   a  degrees of freedom, a >= 1e-37.
-%   Parameters are scalars (their first element is used).
+%   Note: assign the result (p = ...); only x(:,1) is used (a row vector is one point); parameters are scalars (first element used).
 %   p  m-by-1 column of lower-tail probabilities P(X <= x).
 %      Near full double precision. x = 0 gives 0.5, -Inf and NaN give 0, Inf
 %      gives 1.
@@ -19,7 +19,7 @@
 %     "studentt_lower: a < 1e-37"                  a below 1e-37 or NaN
 %
 %   Example:
-%     studentt_lower([-2; 0; 2], 5)
+%     p = studentt_lower([-2; 0; 2], 5)
 %
 %   See also beta_lower.
 

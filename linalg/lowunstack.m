@@ -7,7 +7,8 @@
 %   kind  first element truncated: 0 (default, and any value other than 1
 %         or 2) a symmetric matrix from the column-order stack; 1 an upper
 %         triangular matrix from the row-order stack; 2 a lower triangular
-%         matrix from the column-order stack.
+%         matrix from the column-order stack. A char or logical kind is
+%         read as its numeric value ('x' is 120: symmetric; true is 1).
 %   A     n-by-n, complex when v is.
 %
 %   Errors (exact messages):
@@ -16,7 +17,8 @@
 %     "Too many output arguments."
 %         more than one output requested
 %     "Function 'lowunstack' not defined for variables of input class"
-%         v not double, or sparse; kind not numeric
+%         v not double, or sparse; kind not numeric, char or logical (a
+%         cell, a struct)
 %     "Input arguments must be 2-D."
 %         v with more than two dimensions
 %     "Input vector is of improper size."

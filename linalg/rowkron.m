@@ -5,7 +5,13 @@
 %   A  m-by-p and B  m-by-q real double matrices, full or sparse.
 %   C  m-by-p*q: C(r, :) = kron(A(r, :), B(r, :)). C is sparse when A or B
 %      is; with two sparse inputs a product of stored entries is stored even
-%      when it is 0. An empty A returns B itself, an empty B returns A.
+%      when it is 0. An empty A with the rows of B (m-by-0) returns B
+%      itself, and an m-by-0 B returns A; [] beside a non-empty B has 0 rows
+%      and is refused like any other row mismatch.
+%   Column order: B's column index runs fastest, C(:, (i-1)*q + j) =
+%   A(:, i) .* B(:, j). tpolyeval runs the first dimension fastest, so a
+%   tensor Chebyshev basis for tpolyeval is rowkron(B2, B1), not
+%   rowkron(B1, B2) (see the worked fit in docs/approx.md).
 %
 %   Errors (exact messages):
 %     "Two parameters must be passed"               not exactly two inputs
@@ -17,7 +23,7 @@
 %         p*q or the number of entries overflows
 %
 %   Example:
-%     rowkron([1 2; 3 4], [5 6; 7 8])   % [5 6 10 12; 21 24 28 32]
+%     C = rowkron([1 2; 3 4], [5 6; 7 8])   % [5 6 10 12; 21 24 28 32]
 %
 %   See also tensormul.
 

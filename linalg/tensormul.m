@@ -11,6 +11,10 @@
 %   ind  optional full double vector of at least two 1-based positions into B
 %        (truncated toward zero) selecting the factors and their order.
 %   z    m-by-K: rowkron(F1, rowkron(F2, ...)) * c. m is rows(B{1}).
+%   Index order: the last factor's index runs fastest in c, while
+%   tpolyeval's coefficients run the first dimension fastest; coefficients
+%   for tpolyeval go with the factors in reverse order, {Bd, ..., B1} (see
+%   the worked fit in docs/approx.md).
 %
 %   Errors (exact messages):
 %     "Two arguments must be passed"                fewer than two inputs

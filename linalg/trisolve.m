@@ -30,6 +30,7 @@
 %         an entry of q outside 1..n, or NaN
 %
 %   Example:
+%     A = [4 1 0; 1 4 1; 0 2 5];  b = [1; 2; 3];
 %     [L, U, P] = lu(A);  p = P * (1:rows(A))';
 %     x = trisolve(L, U, p, [], b);   % A \ b
 %

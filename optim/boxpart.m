@@ -56,9 +56,18 @@
 %     "The objective must return a non-empty numeric value."
 %         an empty or non-numeric objective value
 %
-%   Example:
-%     see direct.m, which creates the arrays, runs boxpart until a stopping
-%     rule holds and returns the best point.
+%   Example (three iterations on a quadratic over [-1, 1]^2; direct.m
+%   creates the arrays, runs boxpart until a stopping rule holds and
+%   returns the best point):
+%     f = @(x) sum((x - 0.3) .^ 2);  n = 2;  X = 200;  W = 40;
+%     parent = zeros(X, 1, 'int32');  offset = zeros(X, 1);  fval = zeros(X, 1);
+%     cut_dim = zeros(X, 1, 'int16');  level = zeros(X, 1, 'int16');
+%     level_size = 0.5 * sqrt(n) * 3 .^ -floor((0:W-1)' / n);  level_min = zeros(W, 1);
+%     level(1) = 1;  fval(1) = f([0; 0]);
+%     intarray = [1; 0; 1; 1; 0; 3; 0; n; X; W; 0; 1e9; 0; 0];
+%     boxpart(f, [2; 2], [0; 0], parent, offset, cut_dim, level, fval, ...
+%             level_size, level_min, [1e-4; NaN; 1e-4; 1], intarray);
+%     best = fval(intarray(4))   % intarray(1) points, intarray(5) = 6
 %
 %   See also direct.
 

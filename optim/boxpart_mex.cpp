@@ -48,14 +48,20 @@ void progress(void *, long long iteration, double fbest, long long nf) {
 bool is_full_double(const mxArray *a) { return mxIsDouble(a) && !mxIsSparse(a); }
 bool is_class(const mxArray *a, mxClassID id) { return mxGetClassID(a) == id; }
 
+// The objective and the eleven state arrays come first; extra arguments for
+// the objective follow. The callback passes the objective, the trial vector
+// and the extras, so it has two entries more than the extras.
+constexpr int kFixedArgs = 12;
+constexpr int kCallbackArgsBeyondExtras = 2;
+
 } // namespace
 
 void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     (void)plhs;
-    if (nrhs <= 11) mexErrMsgTxt("Incorrect number of input arguments.");
+    if (nrhs < kFixedArgs) mexErrMsgTxt("Incorrect number of input arguments.");
     if (nlhs != 0) mexErrMsgTxt("Incorrect number of output arguments.");
-    if (mxGetNumberOfElements(prhs[10]) != 4) mexErrMsgTxt("Parameters vector is the wrong size.");
-    if (mxGetNumberOfElements(prhs[11]) != 14) mexErrMsgTxt("Intarray vector is the wrong size.");
+    if (mxGetNumberOfElements(prhs[10]) != direct::kParamCount) mexErrMsgTxt("Parameters vector is the wrong size.");
+    if (mxGetNumberOfElements(prhs[11]) != direct::kControlCount) mexErrMsgTxt("Intarray vector is the wrong size.");
     static_assert(sizeof(int16_t) == 2, "levels and dimensions are read as 2-byte integers");
 
     static const struct {
@@ -110,13 +116,13 @@ void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     // Callback argument list: the objective, the trial vector, then the
     // extra arguments unchanged. The trial vector is reclaimed by the host
     // when the call returns.
-    const int nargs = nrhs - 10;
+    const int nargs = nrhs - kFixedArgs + kCallbackArgsBeyondExtras;
     mxArray **args = static_cast<mxArray **>(mxCalloc(size_t(nargs), sizeof(mxArray *)));
     mxArray **result = static_cast<mxArray **>(mxCalloc(1, sizeof(mxArray *)));
     mxArray *trial = mxCreateDoubleMatrix(len.box_width, 1, mxREAL);
     args[0] = const_cast<mxArray *>(prhs[0]);
     args[1] = trial;
-    for (int i = 12; i < nrhs; ++i) args[i - 10] = const_cast<mxArray *>(prhs[i]);
+    for (int i = kFixedArgs; i < nrhs; ++i) args[i - kFixedArgs + kCallbackArgsBeyondExtras] = const_cast<mxArray *>(prhs[i]);
 
     const long long n = direct::control_value(s.intarray[direct::kDimensions]);
     const long long X = direct::control_value(s.intarray[direct::kPointCapacity]);

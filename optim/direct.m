@@ -12,10 +12,12 @@
 %   (lower < upper).
 %
 %   options is a struct (or []) with any of these fields:
-%     max_evaluations        evaluation budget, the centre included (2000).
-%                            It is the capacity of the point arrays: the
-%                            search stops with status 1 when the next
-%                            division would exceed it.
+%     max_evaluations        evaluation budget, the centre included (2000):
+%                            a whole number from 1 to 2147483647. The search
+%                            stops with status 1 when the next division
+%                            would exceed it. Memory follows the points
+%                            actually stored (the arrays grow as needed), so
+%                            a large budget costs nothing until it is used.
 %     max_iterations         iteration limit (100000); status 6.
 %     target                 stop when the best value reaches it (status 3)
 %                            or comes within target_tolerance of it,
@@ -25,7 +27,7 @@
 %     size_stop_evaluations  level with at least this many points stored
 %                            (status 5); level 0 (default) never stops.
 %     epsilon                tolerance of the potential-optimality test,
-%                            relative (1e-4).
+%                            relative (1e-4), finite and 0 or above.
 %     maximise               true to maximise (false).
 %     size_measure           'centre-to-vertex' (default: half the diagonal
 %                            of a box, the search box counting as the unit
@@ -37,14 +39,27 @@
 %                            candidate levels.
 %     show_progress          true prints one line per iteration:
 %                            Iter: ...   fbest: ...    fn evals: ...
+%   Counts (max_evaluations, max_iterations, size_stop_level,
+%   size_stop_evaluations, level_capacity) must be whole numbers in range;
+%   the switches (maximise, first_tie_only, skip_hull, show_progress) true,
+%   false, 0 or 1. Anything else stops with an error naming the option.
+%
+%   NaN and +-Inf values mark points outside the objective's domain (a
+%   hidden constraint): the search hands boxpart a finite stand-in worse
+%   than every finite value found so far, raised as larger values turn up,
+%   and goes on around such points. state.nonfinite counts them; a search
+%   that finds no finite value at all ends with status 7 ("no finite
+%   objective value found") and returns x and fval as NaN. A complex value
+%   stops the search with an error.
 %
 %   x is the best point found (a column) and fval its value, in the user's
 %   sign. state holds the whole search: state.status (the boxpart status
-%   code, 1 to 6), state.status_text, state.evaluations, state.iterations
-%   and state.calls report how it stopped; the other fields are the state
-%   arrays. Passing state back resumes the search with a larger budget or
-%   iteration limit (values below the current ones keep the current ones);
-%   the state passed in is never modified.
+%   code, 1 to 6, or 7), state.status_text, state.evaluations,
+%   state.iterations, state.nonfinite and state.calls report how it
+%   stopped; the other fields are the state arrays. Passing state back
+%   resumes the search with a larger budget or iteration limit (values
+%   below the current ones keep the current ones); the state passed in is
+%   never modified.
 %
 %   Bad options stop with an error naming the problem; an error raised by
 %   the objective ends the call with that error.
@@ -55,6 +70,8 @@
 %     opts = struct('max_evaluations', 500, 'target', 0.397887357729738);
 %     [x, f, s] = direct(branin, [-5 0], [10 15], opts);
 %     [x, f, s] = direct(s, 2000, 0);   % resume with a larger budget
+%     [x, f, s] = direct(@(x) 1/x(1), [-1; -1], [1; 1]);  % Inf at the centre
+%     s.nonfinite                       % points where the value was not finite
 %
 %   See also boxpart.
 
@@ -71,9 +88,11 @@ function [x, fval, state] = direct (varargin)
     max_iterations = 0;
     if (nargin >= 2 && ! isempty (varargin{2}))
       max_evaluations = varargin{2};
+      check_count ("max_evaluations", max_evaluations, 0, 2147483647);
     endif
     if (nargin >= 3 && ! isempty (varargin{3}))
       max_iterations = varargin{3};
+      check_count ("max_iterations", max_iterations, 0, flintmax ());
     endif
     if (nargin > 3)
       error ("direct:usage", "A search is resumed as direct (state, max_evaluations, max_iterations).");
@@ -124,7 +143,26 @@ function n = max_level_capacity (n)
   n = n * floor (32766 / n);
 endfunction
 
-function check_options (o, lower, upper)
+function check_count (name, v, low, high)
+  ## A whole number from low to high.
+  if (! ((isnumeric (v) || islogical (v)) && isreal (v) && isscalar (v) && v == fix (v) && v >= low && v <= high))
+    if (high >= flintmax ())
+      error ("direct:options", "%s must be a whole number, not negative.", name);
+    endif
+    error ("direct:options", "%s must be a whole number from %d to %d.", name, low, high);
+  endif
+endfunction
+
+function v = check_switch (name, v)
+  ## true, false, 0 or 1 only: any other value (a text such as 'no' above
+  ## all) would otherwise count as true.
+  if (! ((islogical (v) || isnumeric (v)) && isreal (v) && isscalar (v) && (v == 0 || v == 1)))
+    error ("direct:options", "%s must be true, false, 0 or 1.", name);
+  endif
+  v = logical (v);
+endfunction
+
+function o = check_options (o, lower, upper)
   n = numel (lower);
   if (n == 0)
     error ("direct:options", "The search box needs at least one dimension.");
@@ -138,32 +176,139 @@ function check_options (o, lower, upper)
   if (! isreal (lower) || ! isreal (upper) || ! all (isfinite (lower(:)) & isfinite (upper(:)) & lower(:) < upper(:)))
     error ("direct:options", "Every lower bound must be finite and below its finite upper bound.");
   endif
-  scalar = @(v) isnumeric (v) && isreal (v) && isscalar (v) && ! isnan (v);
-  if (! scalar (o.max_evaluations) || o.max_evaluations < 1 || o.max_evaluations > 2147483647)
-    error ("direct:options", "The evaluation budget must be between 1 and 2147483647.");
+  check_count ("max_evaluations", o.max_evaluations, 1, 2147483647);
+  check_count ("max_iterations", o.max_iterations, 0, flintmax ());
+  check_count ("level_capacity", o.level_capacity, 0, max_level_capacity (n));
+  check_count ("size_stop_level", o.size_stop_level, 0, flintmax ());
+  check_count ("size_stop_evaluations", o.size_stop_evaluations, 0, flintmax ());
+  number = @(v) isnumeric (v) && isreal (v) && isscalar (v) && ! isnan (v);
+  if (! number (o.epsilon) || ! (o.epsilon >= 0) || isinf (o.epsilon))
+    error ("direct:options", "epsilon must be a finite number, 0 or above.");
   endif
-  if (! scalar (o.max_iterations) || o.max_iterations < 0)
-    error ("direct:options", "The iteration limit must not be negative.");
+  if (! number (o.target_tolerance))
+    error ("direct:options", "target_tolerance must be a number, not NaN.");
   endif
-  if (! scalar (o.level_capacity) || o.level_capacity < 0 || o.level_capacity > max_level_capacity (n))
-    error ("direct:options", "The level capacity is out of range for this number of dimensions.");
+  if (! isempty (o.target) && ! number (o.target))
+    error ("direct:options", "target must be a number, not NaN.");
   endif
-  if (! scalar (o.size_stop_level) || o.size_stop_level < 0)
-    error ("direct:options", "The size-stop level must not be negative.");
-  endif
-  if (! isempty (o.target) && ! scalar (o.target))
-    error ("direct:options", "The target value must be a number (not NaN).");
-  endif
-  if (! any (strcmp (o.size_measure, {"centre-to-vertex", "longest-side"})))
+  for name = {"maximise", "first_tie_only", "skip_hull", "show_progress"}
+    o.(name{1}) = check_switch (name{1}, o.(name{1}));
+  endfor
+  if (! ischar (o.size_measure) || ! any (strcmp (o.size_measure, {"centre-to-vertex", "longest-side"})))
     error ("direct:options", "size_measure must be \"centre-to-vertex\" or \"longest-side\".");
   endif
+  o.max_evaluations = double (o.max_evaluations);
+  o.max_iterations = double (o.max_iterations);
 endfunction
 
 function v = first_value (result)
   if (isempty (result) || ! (isnumeric (result) || islogical (result)))
     error ("direct:objective", "The objective must return a non-empty numeric value.");
   endif
-  v = double (real (full (result(1))));
+  if (iscomplex (result))
+    error ("direct:objective", "The objective returned a complex value; it must return a real number.");
+  endif
+  v = double (full (result(1)));
+endfunction
+
+## The objective as boxpart sees it: screened_objective (x) evaluates the
+## user's objective at x, and hands NaN and infinite values on as a finite
+## stand-in worse than every finite value found so far (values are compared
+## in the search sign, where smaller is better). The screen of the search
+## being run lives in a persistent variable, those of searches running
+## around it (an objective may run a search of its own) on a stack:
+## screened_objective (screen, "push") before boxpart, screen =
+## screened_objective ([], "pop") after it. Every evaluation passes through
+## here, so the finite case is kept short.
+function out = screened_objective (x, op)
+  persistent e = [];
+  persistent outer = {};
+  if (nargin == 1)
+    result = feval (e.objective, x, e.extra{:});
+    if (! (isnumeric (result) || islogical (result)) || isempty (result) || iscomplex (result))
+      if (isnumeric (result) && ! isempty (result))
+        error ("direct:objective", "The objective returned a complex value; it must return a real number.");
+      endif
+      error ("direct:objective", "The objective must return a non-empty numeric value.");
+    endif
+    out = double (full (result(1)));
+    if (isfinite (out))
+      s = e.sign * out;
+      if (! e.any_finite)
+        e.most = s;
+        e.least = s;
+        e.any_finite = true;
+      elseif (s > e.most)
+        e.most = s;
+      elseif (s < e.least)
+        e.least = s;
+      endif
+      if (s >= e.lowest_stand_in)
+        e.stale = true;
+      endif
+    else
+      [out, e] = screen_value (e, out);
+    endif
+  elseif (strcmp (op, "push"))
+    outer{end+1} = e;
+    e = x;
+    out = [];
+  else
+    out = e;
+    e = outer{end};
+    outer(end) = [];
+  endif
+endfunction
+
+function [v, e] = screen_value (e, v)
+  if (isfinite (v))
+    s = e.sign * v;
+    if (! e.any_finite)
+      e.most = s;
+      e.least = s;
+      e.any_finite = true;
+    else
+      e.most = max (e.most, s);
+      e.least = min (e.least, s);
+    endif
+    if (s >= e.lowest_stand_in)
+      e.stale = true;
+    endif
+    return;
+  endif
+  e.nonfinite += 1;
+  if (e.any_finite && ! (e.stand_in > e.most))
+    e.stand_in = stand_in_above (e.most, e.least);
+  endif
+  if (! any (e.issued == e.stand_in))
+    e.issued(end+1) = e.stand_in;
+  endif
+  e.lowest_stand_in = min (e.lowest_stand_in, e.stand_in);
+  v = e.sign * e.stand_in;
+endfunction
+
+function s = stand_in_above (most, least)
+  ## Above the largest finite value by the spread of the values, at least by
+  ## 1, and below 1.7e308 (boxpart never divides a box valued above that).
+  s = most + max (1, most - least);
+  if (! (s < 1.7e308))
+    s = nextafter_up (most);
+  endif
+  if (! (s < 1.7e308))
+    s = most;
+  endif
+endfunction
+
+function y = nextafter_up (x)
+  y = x + eps (x);
+endfunction
+
+function s = current_stand_in (e)
+  if (e.any_finite)
+    s = stand_in_above (e.most, e.least);
+  else
+    s = 1e300;      # while nothing finite is known
+  endif
 endfunction
 
 function state = make_level_arrays (state, levels)
@@ -188,8 +333,7 @@ function state = make_level_arrays (state, levels)
 endfunction
 
 function state = start_search (objective, lower, upper, options, extra)
-  o = read_options (options);
-  check_options (o, lower, upper);
+  o = check_options (read_options (options), lower, upper);
   n = numel (lower);
   state = struct ();
   state.objective = objective;
@@ -198,7 +342,8 @@ function state = start_search (objective, lower, upper, options, extra)
   state.n = n;
   state.box_width = double (upper(:) - lower(:));
   state.root_center = double (0.5 * (lower(:) + upper(:)));
-  state.capacity = o.max_evaluations;
+  ## The point arrays start small and double as the search needs them.
+  state.capacity = min (o.max_evaluations, 65536);
   state.parent = zeros (state.capacity, 1, "int32");
   state.offset = zeros (state.capacity, 1);
   state.cut_dim = zeros (state.capacity, 1, "int16");
@@ -226,28 +371,46 @@ function state = start_search (objective, lower, upper, options, extra)
     size_stop_level = o.size_stop_level;
   endif
   state.intarray = [1; 0; 1; 1; 0; 0; 0; n; 0; 0; o.size_stop_evaluations;
-                    size_stop_level; double(logical (o.first_tie_only));
-                    double(logical (o.skip_hull))];
+                    size_stop_level; double(o.first_tie_only);
+                    double(o.skip_hull)];
   state.calls = 0;
   state.status = 0;
   state.status_text = status_text (0);
   state.evaluations = 1;
   state.iterations = 0;
 
+  state.screen = struct ("objective", {objective}, "extra", {extra}, "sign", sign,
+                         "any_finite", false, "most", 0, "least", 0,
+                         "stand_in", 1e300, "lowest_stand_in", 1.7e308,
+                         "issued", [], "nonfinite", 0, "stale", false);
+
   ## The root, stored in the user's sign as boxpart expects every value on
   ## entry (it negates them itself when maximising).
   state.level(1) = 1;
-  state.fval(1) = first_value (feval (objective, state.root_center, extra{:}));
+  [state.fval(1), state.screen] = screen_value (state.screen, first_value (feval (objective, state.root_center, extra{:})));
+  state.stand_in = (state.screen.nonfinite > 0);
+  state.screen.issued = [];
+  state.nonfinite = state.screen.nonfinite;
 endfunction
 
 function state = grow_points (state, capacity)
   nf = state.intarray(1);
-  grow = @(a) [a(1:nf); zeros(capacity - nf, 1, class (a))];
-  state.parent = grow (state.parent);
-  state.offset = grow (state.offset);
-  state.cut_dim = grow (state.cut_dim);
-  state.level = grow (state.level);
-  state.fval = grow (state.fval);
+  try
+    grow = @(a) [a(1:nf); zeros(capacity - nf, 1, class (a))];
+    parent = grow (state.parent);
+    offset = grow (state.offset);
+    cut_dim = grow (state.cut_dim);
+    level = grow (state.level);
+    fval = grow (state.fval);
+  catch err
+    error ("direct:memory", "The evaluation budget of %d points cannot be met: no memory for %d points (%s)",
+           state.options.max_evaluations, capacity, err.message);
+  end_try_catch
+  state.parent = parent;
+  state.offset = offset;
+  state.cut_dim = cut_dim;
+  state.level = level;
+  state.fval = fval;
   state.capacity = capacity;
 endfunction
 
@@ -282,17 +445,35 @@ function state = call_boxpart (state, iteration_limit)
   level_min = state.level_min; level_min(1) = level_min(1);
   intarray = state.intarray;
   intarray(6) = iteration_limit;
-  intarray(7) = double (logical (state.options.show_progress));
+  intarray(7) = double (state.options.show_progress);
   intarray(9) = state.capacity;
   intarray(10) = state.levels;
+  first_new = intarray(1);
 
-  boxpart (state.objective, state.box_width, state.root_center, parent, offset,
-           cut_dim, level, fval, state.level_size, level_min, state.params,
-           intarray, state.extra{:});
+  screened_objective (state.screen, "push");
+  unwind_protect
+    boxpart (@screened_objective, state.box_width, state.root_center, parent, offset,
+             cut_dim, level, fval, state.level_size, level_min, state.params,
+             intarray);
+  unwind_protect_cleanup
+    state.screen = screened_objective ([], "pop");
+  end_unwind_protect
+
+  ## The points that hold a stand-in: their values (search sign here) are
+  ## the ones handed out in this call.
+  nf = intarray(1);
+  new = (first_new + 1):nf;
+  ## (ismember is avoided: it relies on Octave's lookup, which the lookup
+  ## plug-in of this toolbox shadows.)
+  held = false (numel (new), 1);
+  for v = state.screen.issued
+    held |= (fval(new) == v);
+  endfor
+  state.stand_in(new, 1) = held;
+  state.screen.issued = [];
 
   ## A maximisation hands its values back negated; keep them in the user's
   ## sign between calls.
-  nf = intarray(1);
   if (state.options.maximise)
     fval(1:nf) = -fval(1:nf);
   endif
@@ -306,25 +487,51 @@ function state = call_boxpart (state, iteration_limit)
   state.calls += 1;
 endfunction
 
+function [state, judged_on_stand_in] = refresh_stand_ins (state)
+  ## Every stand-in becomes the same value, worse than every finite value
+  ## found so far; the best point becomes a finite one where there is one.
+  ## Returns true when the last call judged its stopping tests on a
+  ## stand-in.
+  judged_on_stand_in = false;
+  e = state.screen;
+  state.screen.stale = false;
+  if (e.nonfinite == 0)
+    return;
+  endif
+  s = current_stand_in (e);
+  state.screen.stand_in = s;
+  state.screen.lowest_stand_in = s;
+  nf = state.intarray(1);
+  held = find (state.stand_in(1:nf));
+  state.fval(held) = e.sign * s;
+  if (! e.any_finite)
+    judged_on_stand_in = true;
+    return;
+  endif
+  best = state.intarray(4);
+  if (state.stand_in(best))
+    finite_points = find (! state.stand_in(1:nf));
+    [~, k] = min (e.sign * state.fval(finite_points));
+    state.intarray(4) = finite_points(k);
+    judged_on_stand_in = true;
+  endif
+endfunction
+
 function state = resume_search (state, max_evaluations, max_iterations)
-  if (! (isnumeric (max_evaluations) && isscalar (max_evaluations) && max_evaluations <= 2147483647))
-    error ("direct:options", "The evaluation budget must be between 1 and 2147483647.");
-  endif
-  state.options.max_evaluations = max (state.options.max_evaluations, max_evaluations);
-  state.options.max_iterations = max (state.options.max_iterations, max_iterations);
-  grown = state.options.max_evaluations > state.capacity;
-  if (grown)
-    state = grow_points (state, state.options.max_evaluations);
-  endif
+  budget_raised = max_evaluations > state.options.max_evaluations;
+  state.options.max_evaluations = max (state.options.max_evaluations, double (max_evaluations));
+  state.options.max_iterations = max (state.options.max_iterations, double (max_iterations));
 
   ## Nothing to do when the budget or iteration limit that stopped the
   ## search has not been raised.
   last = state.intarray(5);
-  done = (last == 1 && ! grown) || (last != 0 && state.intarray(2) >= state.options.max_iterations);
+  done = (last == 1 && ! budget_raised) || (last != 0 && state.intarray(2) >= state.options.max_iterations);
 
-  ## With progress shown, the iterations run in growing batches so that the
-  ## lines appear as the search goes; the search itself does not depend on
-  ## how its iterations are split between calls.
+  ## With progress shown, or once non-finite values have turned up, the
+  ## iterations run in growing batches: the lines appear as the search goes,
+  ## and the stand-ins are brought back above every finite value between
+  ## calls (a call in which a finite value reached one starts the batches
+  ## again at one iteration).
   batch = 1;
   while (! done)
     if (state.intarray(5) == 2)
@@ -333,24 +540,57 @@ function state = resume_search (state, max_evaluations, max_iterations)
         break;
       endif
     endif
+    ## More room when the last call ran out of it or the next division might
+    ## not fit, up to the budget: at least the initial capacity, else twice
+    ## the current one.
+    full = state.intarray(5) == 1 || state.intarray(1) + 2 * state.n > state.capacity;
+    if (full && state.capacity < state.options.max_evaluations)
+      state = grow_points (state, min (state.options.max_evaluations, max (2 * state.capacity, 65536)));
+    endif
     limit = state.options.max_iterations;
-    if (state.options.show_progress)
+    if (state.options.show_progress || state.screen.nonfinite > 0)
       limit = min (limit, state.intarray(2) + batch);
       batch = min (2 * batch, 2 ^ 20);
     endif
+    first_new = state.intarray(1);
     state = call_boxpart (state, limit);
+    if (state.screen.stale)
+      batch = 1;
+    endif
+    [state, judged_on_stand_in] = refresh_stand_ins (state);
     status = state.intarray(5);
-    done = ! ((status == 6 && state.intarray(2) < state.options.max_iterations)
-              || (status == 2 && state.levels < max_level_capacity (state.n)));
+    ## A target or size stop judged on a stand-in is not a stop. It can hide
+    ## a full capacity, though: a call that stored nothing had no room for
+    ## its first division.
+    if (judged_on_stand_in && any (status == [3 4 5]) && state.intarray(1) == first_new
+        && state.capacity >= state.options.max_evaluations)
+      state.intarray(5) = 1;
+      status = 1;
+      judged_on_stand_in = false;
+    endif
+    done = ! ((judged_on_stand_in && any (status == [3 4 5]))
+              || (status == 6 && state.intarray(2) < state.options.max_iterations)
+              || (status == 2 && state.levels < max_level_capacity (state.n))
+              || (status == 1 && state.capacity < state.options.max_evaluations));
   endwhile
 
   state.status = state.intarray(5);
+  if (! state.screen.any_finite)
+    state.status = 7;
+  endif
   state.status_text = status_text (state.status);
   state.evaluations = state.intarray(1);
   state.iterations = state.intarray(2);
+  state.nonfinite = state.screen.nonfinite;
 endfunction
 
 function [x, fval] = best_point (state)
+  if (! state.screen.any_finite)
+    ## No minimum to report: every value so far was NaN or infinite.
+    x = NaN (state.n, 1);
+    fval = NaN;
+    return;
+  endif
   ## The best point's centre, rebuilt as boxpart builds it: the root centre
   ## plus the offsets along its path, added from the root down.
   best = state.intarray(4);
@@ -382,6 +622,8 @@ function t = status_text (status)
       t = "best box reached the size-stop level";
     case 6
       t = "iteration limit reached";
+    case 7
+      t = "no finite objective value found";
     otherwise
       t = "not run";
   endswitch

@@ -8,30 +8,19 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <set>
 
 namespace direct {
 
 namespace {
 
-// Entries of the control vector (1-based in boxpart's documentation).
-enum : int {
-    kNumPoints = 0,
-    kIterations = 1,
-    kHighestLevel = 2,
-    kBestPoint = 3,
-    kStatus = 4,
-    kIterationLimit = 5,
-    kPrintProgress = 6,
-    kDimensions = 7,
-    kPointCapacity = 8,
-    kLevelCapacity = 9,
-    kSizeStopPoints = 10,
-    kSizeStopLevel = 11,
-    kFirstTieOnly = 12,
-    kSkipHull = 13
-};
-
 const char *kBadValue = "The objective must return a non-empty numeric value.";
+const char *kComplexValue = "The objective returned a complex value; it must return a real number.";
+
+// Stand-in while no finite value has been found: far above any value an
+// objective is likely to return, yet below kNoValue, so its boxes are still
+// divided.
+constexpr double kNoFiniteStandIn = 1e300;
 
 mexhost::ArrayPtr column(mxClassID cls, long long count) {
     return mexhost::make_array({size_t(count), 1}, cls);
@@ -46,11 +35,14 @@ template <class T> mexhost::ArrayPtr regrow(const mexhost::ArrayPtr &from, mxCla
     return to;
 }
 
-mexhost::HostFunction wrap(Objective f) {
-    return [f](int, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
-        if (nrhs < 1 || !mxIsDouble(prhs[0])) mexErrMsgTxt("The objective expects a double vector.");
-        plhs[0] = mxCreateDoubleScalar(f(mxGetPr(prhs[0]), mxGetNumberOfElements(prhs[0])));
-    };
+// A stand-in worse than every finite value in [least, most] (search sign):
+// above the largest by the spread of the values, at least by 1, and below
+// kNoValue.
+double stand_in_above(double most, double least) {
+    double s = most + std::max(1.0, most - least);
+    if (!(s < kNoValue)) s = std::nextafter(most, kNoValue);
+    if (!(s < kNoValue)) s = most;
+    return s;
 }
 
 std::string check_options(const Options &o) {
@@ -62,25 +54,88 @@ std::string check_options(const Options &o) {
         if (!(std::isfinite(o.lower[d]) && std::isfinite(o.upper[d]) && o.lower[d] < o.upper[d]))
             return "Every lower bound must be finite and below its finite upper bound.";
     if (o.max_evaluations < 1 || o.max_evaluations > std::numeric_limits<int32_t>::max())
-        return "The evaluation budget must be between 1 and 2147483647.";
-    if (o.max_iterations < 0) return "The iteration limit must not be negative.";
+        return "max_evaluations must be a whole number from 1 to 2147483647.";
+    if (o.max_iterations < 0) return "max_iterations must be a whole number, not negative.";
     if (o.level_capacity < 0 || o.level_capacity > max_level_capacity((long long)n))
-        return "The level capacity is out of range for this number of dimensions.";
-    if (o.size_stop_level < 0) return "The size-stop level must not be negative.";
-    if (o.use_target && std::isnan(o.target)) return "The target value must not be NaN.";
+        return "level_capacity must be a whole number from 0 to " + std::to_string(max_level_capacity((long long)n)) +
+               " for this number of dimensions.";
+    if (o.size_stop_level < 0) return "size_stop_level must be a whole number, not negative.";
+    if (o.size_stop_min_evaluations < 0) return "size_stop_evaluations must be a whole number, not negative.";
+    if (!(o.epsilon >= 0) || std::isinf(o.epsilon)) return "epsilon must be a finite number, 0 or above.";
+    if (std::isnan(o.target_tolerance)) return "target_tolerance must be a number, not NaN.";
+    if (o.use_target && std::isnan(o.target)) return "target must be a number, not NaN.";
     return std::string();
 }
 
 } // namespace
 
+// The objective as boxpart calls it: the user's function, whose NaN and
+// infinite values are replaced by a finite stand-in worse than every finite
+// value found so far. Values are compared in the search sign (negated when
+// maximising), where smaller is better.
+struct Search::Evaluator {
+    Objective f;                 // a C++ objective, or else
+    mexhost::ArrayPtr objective; // a host function handle or name
+    std::vector<mexhost::ArrayPtr> extra;
+    double sign = 1.0;
+
+    bool any_finite = false;
+    double most = 0.0, least = 0.0;     // largest and smallest finite value
+    double stand_in = kNoFiniteStandIn; // value handed out for the next non-finite point
+    double lowest_stand_in = kNoValue;  // least stand-in stored since the last rewrite
+    std::set<double> issued;            // stand-ins handed out since the last boundary
+    long long nonfinite = 0;
+    bool stale = false; // a finite value reached a stored stand-in
+
+    // The user's value at x (an n-by-1 double array).
+    double user_value(const mxArray *x) {
+        if (f) return f(mxGetPr(x), mxGetNumberOfElements(x));
+        std::vector<mxArray *> args{objective.get(), const_cast<mxArray *>(x)};
+        for (auto &e : extra) args.push_back(e.get());
+        mxArray *out[1] = {nullptr};
+        mexCallMATLAB(1, out, int(args.size()), args.data(), "feval");
+        mexhost::ArrayPtr value(out[0]);
+        if (!value || mxIsEmpty(value.get()) ||
+            !(mxIsNumeric(value.get()) || mxGetClassID(value.get()) == mxLOGICAL_CLASS))
+            throw mexhost::Error(kBadValue);
+        if (mxIsComplex(value.get())) throw mexhost::Error(kComplexValue);
+        return mxGetScalar(value.get());
+    }
+
+    // The value boxpart receives (user sign) for the user's value v.
+    double screen(double v) {
+        if (std::isfinite(v)) {
+            const double s = sign * v;
+            if (!any_finite) {
+                most = least = s;
+                any_finite = true;
+            } else {
+                most = std::max(most, s);
+                least = std::min(least, s);
+            }
+            if (s >= lowest_stand_in) stale = true;
+            return v;
+        }
+        ++nonfinite;
+        if (any_finite && !(stand_in > most)) stand_in = stand_in_above(most, least);
+        issued.insert(stand_in);
+        lowest_stand_in = std::min(lowest_stand_in, stand_in);
+        return sign * stand_in;
+    }
+
+    // The stand-in every stored non-finite point gets at a boundary.
+    double current_stand_in() const { return any_finite ? stand_in_above(most, least) : kNoFiniteStandIn; }
+};
+
 const char *status_text(int status) {
     switch (status) {
-    case 1: return "evaluation budget reached";
-    case 2: return "level capacity reached";
-    case 3: return "target value reached";
-    case 4: return "within the relative tolerance of the target";
-    case 5: return "best box reached the size-stop level";
-    case 6: return "iteration limit reached";
+    case kCapacityFull: return "evaluation budget reached";
+    case kLevelsExhausted: return "level capacity reached";
+    case kTargetReached: return "target value reached";
+    case kTargetGapSmall: return "within the relative tolerance of the target";
+    case kBoxSmall: return "best box reached the size-stop level";
+    case kIterationLimitReached: return "iteration limit reached";
+    case kNoFiniteValue: return "no finite objective value found";
     default: return "not run";
     }
 }
@@ -91,11 +146,24 @@ int max_level_capacity(long long n) {
     return n < 1 ? 0 : int(n * (32766 / n));
 }
 
-Search::Search(Objective f, Options options)
-    : Search(mexhost::make_function_handle(wrap(std::move(f)), "@objective"), {}, std::move(options)) {}
+Search::Search(Objective f, Options options) : Search(nullptr, {}, std::move(options)) {
+    evaluator_->f = std::move(f);
+}
 
 Search::Search(mexhost::ArrayPtr objective, std::vector<mexhost::ArrayPtr> extra, Options options)
-    : options_(std::move(options)), objective_(std::move(objective)), extra_(std::move(extra)) {
+    : options_(std::move(options)), evaluator_(std::make_shared<Evaluator>()) {
+    evaluator_->objective = std::move(objective);
+    evaluator_->extra = std::move(extra);
+    evaluator_->sign = options_.maximise ? -1.0 : 1.0;
+    // boxpart calls back this handle with the trial vector alone; it holds
+    // the evaluator, not the Search, so a moved Search keeps working.
+    std::shared_ptr<Evaluator> e = evaluator_;
+    handle_ = mexhost::make_function_handle(
+        [e](int, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
+            if (nrhs < 1 || !mxIsDouble(prhs[0])) mexErrMsgTxt("The objective expects a double vector.");
+            plhs[0] = mxCreateDoubleScalar(e->screen(e->user_value(prhs[0])));
+        },
+        "@objective");
     setup_error_ = check_options(options_);
     if (!options_.progress_sink)
         options_.progress_sink = [](const std::string &s) {
@@ -131,14 +199,29 @@ void Search::make_level_arrays(long long levels) {
     }
 }
 
-void Search::grow_points(long long capacity) {
+bool Search::grow_points(long long capacity, std::string &error) {
     const long long nf = (long long)mxGetPr(intarray_.get())[kNumPoints];
-    parent_ = regrow<int32_t>(parent_, mxINT32_CLASS, capacity, nf);
-    offset_ = regrow<double>(offset_, mxDOUBLE_CLASS, capacity, nf);
-    cut_dim_ = regrow<int16_t>(cut_dim_, mxINT16_CLASS, capacity, nf);
-    level_ = regrow<int16_t>(level_, mxINT16_CLASS, capacity, nf);
-    fval_ = regrow<double>(fval_, mxDOUBLE_CLASS, capacity, nf);
+    try {
+        // All five arrays are made before any replaces the old one, so a
+        // failure leaves the search as it was.
+        mexhost::ArrayPtr parent = regrow<int32_t>(parent_, mxINT32_CLASS, capacity, nf);
+        mexhost::ArrayPtr offset = regrow<double>(offset_, mxDOUBLE_CLASS, capacity, nf);
+        mexhost::ArrayPtr cut_dim = regrow<int16_t>(cut_dim_, mxINT16_CLASS, capacity, nf);
+        mexhost::ArrayPtr level = regrow<int16_t>(level_, mxINT16_CLASS, capacity, nf);
+        mexhost::ArrayPtr fval = regrow<double>(fval_, mxDOUBLE_CLASS, capacity, nf);
+        stand_in_.reserve(size_t(capacity));
+        parent_ = std::move(parent);
+        offset_ = std::move(offset);
+        cut_dim_ = std::move(cut_dim);
+        level_ = std::move(level);
+        fval_ = std::move(fval);
+    } catch (const std::exception &e) {
+        error = "The evaluation budget of " + std::to_string(options_.max_evaluations) +
+                " points cannot be met: no memory for " + std::to_string(capacity) + " points (" + e.what() + ")";
+        return false;
+    }
     capacity_ = capacity;
+    return true;
 }
 
 bool Search::grow_levels() {
@@ -166,7 +249,7 @@ bool Search::start() {
         data<double>(box_width_)[d] = o.upper[size_t(d)] - o.lower[size_t(d)];
         data<double>(root_center_)[d] = 0.5 * (o.lower[size_t(d)] + o.upper[size_t(d)]);
     }
-    capacity_ = o.max_evaluations;
+    capacity_ = std::min(o.max_evaluations, kInitialCapacity);
     parent_ = column(mxINT32_CLASS, capacity_);
     offset_ = column(mxDOUBLE_CLASS, capacity_);
     cut_dim_ = column(mxINT16_CLASS, capacity_);
@@ -178,14 +261,14 @@ bool Search::start() {
                                                   : std::min<long long>(32 * n_ + 1, max_level_capacity(n_));
     make_level_arrays(levels);
 
-    params_ = column(mxDOUBLE_CLASS, 4);
+    params_ = column(mxDOUBLE_CLASS, kParamCount);
     double *p = data<double>(params_);
-    p[0] = o.epsilon;
-    p[1] = o.use_target ? o.target : std::numeric_limits<double>::quiet_NaN(); // NaN never stops
-    p[2] = o.target_tolerance;
-    p[3] = o.maximise ? -1.0 : 1.0;
+    p[kEpsilon] = o.epsilon;
+    p[kTarget] = o.use_target ? o.target : std::numeric_limits<double>::quiet_NaN(); // NaN never stops
+    p[kTargetTolerance] = o.target_tolerance;
+    p[kSign] = o.maximise ? -1.0 : 1.0;
 
-    intarray_ = column(mxDOUBLE_CLASS, 14);
+    intarray_ = column(mxDOUBLE_CLASS, kControlCount);
     double *ia = data<double>(intarray_);
     ia[kNumPoints] = 1;
     ia[kIterations] = 0;
@@ -199,26 +282,19 @@ bool Search::start() {
 
     // The root: its value is stored in the user's sign, as boxpart expects
     // of every value on entry (it negates them itself when maximising).
-    std::vector<mxArray *> args{objective_.get(), nullptr};
     mexhost::ArrayPtr x = column(mxDOUBLE_CLASS, n_);
     std::memcpy(mxGetPr(x.get()), mxGetPr(root_center_.get()), size_t(n_) * sizeof(double));
-    args[1] = x.get();
-    for (auto &e : extra_) args.push_back(e.get());
-    mxArray *out[1] = {nullptr};
+    double value;
     try {
-        mexCallMATLAB(1, out, int(args.size()), args.data(), "feval");
+        value = evaluator_->screen(evaluator_->user_value(x.get()));
     } catch (const std::exception &e) {
         last_error_ = e.what();
         return false;
     }
-    mexhost::ArrayPtr value(out[0]);
-    if (!value || mxIsEmpty(value.get()) ||
-        !(mxIsNumeric(value.get()) || mxGetClassID(value.get()) == mxLOGICAL_CLASS)) {
-        last_error_ = kBadValue;
-        return false;
-    }
     data<int16_t>(level_)[0] = 1;
-    data<double>(fval_)[0] = mxGetScalar(value.get());
+    data<double>(fval_)[0] = value;
+    stand_in_.assign(1, evaluator_->nonfinite > 0 ? 1 : 0);
+    evaluator_->issued.clear();
     fval_in_user_sign_ = true;
     started_ = true;
     return true;
@@ -242,10 +318,9 @@ bool Search::call_boxpart(long long iteration_limit, std::string &error) {
     ia[kLevelCapacity] = double(levels_);
     to_user_sign();
 
-    std::vector<const mxArray *> in{objective_.get(), box_width_.get(), root_center_.get(), parent_.get(),
+    std::vector<const mxArray *> in{handle_.get(), box_width_.get(), root_center_.get(), parent_.get(),
                                     offset_.get(),    cut_dim_.get(),   level_.get(),       fval_.get(),
                                     level_size_.get(), level_min_.get(), params_.get(),     intarray_.get()};
-    for (auto &e : extra_) in.push_back(e.get());
     mexhost::CallResult r = mexhost::call("boxpart", 0, in);
     ++calls_;
     fval_in_user_sign_ = false;
@@ -254,13 +329,56 @@ bool Search::call_boxpart(long long iteration_limit, std::string &error) {
     return r.ok;
 }
 
+// Marks the points stored since first_new that hold stand-ins, brings every
+// stand-in above the finite values and makes the best point a finite one
+// where there is one. Returns true when boxpart judged the call's stopping
+// tests on a stand-in.
+bool Search::after_call(long long first_new) {
+    Evaluator &e = *evaluator_;
+    double *ia = data<double>(intarray_);
+    const long long nf = (long long)ia[kNumPoints];
+    double *f = data<double>(fval_);
+    // Values of the new points are in the search sign here. A point holds a
+    // stand-in when its value is one handed out in this call (a finite value
+    // exactly equal to a stand-in handed out earlier in the same call would
+    // be taken for one).
+    const double to_search = fval_in_user_sign_ ? e.sign : 1.0;
+    stand_in_.resize(size_t(nf), 0);
+    if (!e.issued.empty())
+        for (long long p = first_new; p < nf; ++p) stand_in_[size_t(p)] = e.issued.count(to_search * f[p]) ? 1 : 0;
+    e.issued.clear();
+    e.stale = false;
+    if (e.nonfinite == 0) return false;
+
+    // Every stand-in becomes the same value, worse than every finite value
+    // found so far.
+    const double s = e.current_stand_in();
+    e.stand_in = s;
+    e.lowest_stand_in = s;
+    for (long long p = 0; p < nf; ++p)
+        if (stand_in_[size_t(p)]) f[p] = s / to_search;
+
+    // The best point is a stand-in while no finite value is known, or when
+    // finite values reach the stand-in's range; then the best finite point
+    // takes its place.
+    if (!e.any_finite) return true;
+    const long long best = (long long)ia[kBestPoint];
+    if (!stand_in_[size_t(best - 1)]) return false;
+    long long found = 0;
+    for (long long p = 0; p < nf; ++p)
+        if (!stand_in_[size_t(p)] && (found == 0 || to_search * f[p] < to_search * f[found - 1])) found = p + 1;
+    ia[kBestPoint] = double(found);
+    return true;
+}
+
 Result Search::run() { return resume(options_.max_evaluations, options_.max_iterations); }
 
 Result Search::resume(long long max_evaluations, long long max_iterations) {
     if (!setup_error_.empty()) return failure(setup_error_);
     if (failed_) return failure("The search stopped with an error earlier: " + last_error_);
     if (max_evaluations > std::numeric_limits<int32_t>::max())
-        return failure("The evaluation budget must be between 1 and 2147483647.");
+        return failure("max_evaluations must be a whole number from 1 to 2147483647.");
+    const bool budget_raised = max_evaluations > options_.max_evaluations;
     options_.max_evaluations = std::max(options_.max_evaluations, max_evaluations);
     options_.max_iterations = std::max(options_.max_iterations, max_iterations);
 
@@ -269,35 +387,60 @@ Result Search::resume(long long max_evaluations, long long max_iterations) {
         return failure(last_error_);
     }
     double *ia = data<double>(intarray_);
-    const bool grown = options_.max_evaluations > capacity_;
-    if (grown) grow_points(options_.max_evaluations);
 
     // Nothing to do when the budget or iteration limit that stopped the
     // search has not been raised.
     const int last = int(ia[kStatus]);
-    if (last == 1 && !grown) return result();
-    if (last != 0 && ia[kIterations] >= double(options_.max_iterations)) return result();
+    if (last == kCapacityFull && !budget_raised) return result();
+    if (last != kRunning && ia[kIterations] >= double(options_.max_iterations)) return result();
 
-    // With progress shown, the iterations run in growing batches so the
-    // lines appear as the search goes; the search itself does not depend on
-    // how its iterations are split between calls.
+    // With progress shown, or once non-finite values have turned up, the
+    // iterations run in growing batches: the lines appear as the search
+    // goes, and the stand-ins are brought back above every finite value
+    // between calls (a call in which a finite value reached one starts the
+    // batches again at one iteration). The search itself does not depend on
+    // how its iterations are split between calls as long as every value is
+    // finite.
     long long batch = 1;
     for (;;) {
-        if ((long long)ia[kStatus] == 2 && !grow_levels()) return result();
+        if ((long long)ia[kStatus] == kLevelsExhausted && !grow_levels()) return result();
+        // More room when the last call ran out of it or the next division
+        // might not fit, up to the budget: at least the initial capacity,
+        // else twice the current one.
+        const bool full = (long long)ia[kStatus] == kCapacityFull || ia[kNumPoints] + 2 * n_ > capacity_;
+        if (full && capacity_ < options_.max_evaluations) {
+            std::string error;
+            const long long next = std::min(options_.max_evaluations, std::max(2 * capacity_, kInitialCapacity));
+            if (!grow_points(next, error)) return failure(error);
+        }
         long long limit = options_.max_iterations;
-        if (options_.show_progress) {
+        const bool batched = options_.show_progress || evaluator_->nonfinite > 0;
+        if (batched) {
             limit = std::min(limit, (long long)ia[kIterations] + batch);
             batch = std::min<long long>(2 * batch, 1 << 20);
         }
+        const long long first_new = (long long)ia[kNumPoints];
         std::string error;
-        if (!call_boxpart(limit, error)) {
+        const bool ok = call_boxpart(limit, error);
+        if (!ok) {
             failed_ = true;
             last_error_ = error;
             return failure(error);
         }
+        if (evaluator_->stale) batch = 1;
+        const bool judged_on_stand_in = after_call(first_new);
         const int status = int(ia[kStatus]);
-        if (status == 6 && ia[kIterations] < double(options_.max_iterations)) continue;
-        if (status == 2 && levels_ < max_level_capacity(n_)) continue;
+        // A target or size stop judged on a stand-in is not a stop. It can
+        // hide a full capacity, though: a call that stored nothing had no
+        // room for its first division.
+        if (judged_on_stand_in && (status == kTargetReached || status == kTargetGapSmall || status == kBoxSmall)) {
+            if ((long long)ia[kNumPoints] > first_new || capacity_ < options_.max_evaluations) continue;
+            ia[kStatus] = kCapacityFull;
+            return result();
+        }
+        if (status == kIterationLimitReached && ia[kIterations] < double(options_.max_iterations)) continue;
+        if (status == kLevelsExhausted && levels_ < max_level_capacity(n_)) continue;
+        if (status == kCapacityFull && capacity_ < options_.max_evaluations) continue;
         return result();
     }
 }
@@ -310,7 +453,17 @@ Result Search::result() const {
     r.ok = true;
     r.evaluations = (long long)ia[kNumPoints];
     r.iterations = (long long)ia[kIterations];
+    r.nonfinite = evaluator_->nonfinite;
     r.status = int(ia[kStatus]);
+    if (!evaluator_->any_finite) {
+        // No minimum to report: every value so far was NaN or infinite.
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        r.status = kNoFiniteValue;
+        r.status_text = status_text(r.status);
+        r.x.assign(size_t(n_), nan);
+        r.f = nan;
+        return r;
+    }
     r.status_text = status_text(r.status);
     // The best point's centre, rebuilt exactly as boxpart built it: the root
     // centre plus the offsets along the path, added from the root down.

@@ -4,19 +4,28 @@
 // the root, fills the per-level box sizes and calls boxpart through the host
 // until one of its stopping rules holds. A finished search can be resumed
 // with a larger evaluation budget or iteration limit.
+//
+// The point arrays grow with the search (boxpart stops when they are full
+// and the driver resumes it with larger ones), so memory follows the
+// evaluations made, not the budget. NaN and infinite objective values are a
+// hidden constraint: boxpart receives a finite stand-in worse than every
+// finite value found, and the result counts such points.
 #ifndef OPTIM_DIRECT_DRIVER_HPP
 #define OPTIM_DIRECT_DRIVER_HPP
 
+#include "direct_search.hpp"
 #include "mexhost.hpp"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace direct {
 
 // Objective in the user's sign at x[0..n-1]. It may throw to abandon the
-// search; the exception's message becomes the search error.
+// search; the exception's message becomes the search error. NaN and +-Inf
+// mark points outside the objective's domain.
 using Objective = std::function<double(const double *x, size_t n)>;
 
 // How the size of a box at each level is measured, in units where the
@@ -46,18 +55,23 @@ struct Options {
     std::function<void(const std::string &)> progress_sink;
 };
 
+// Status of a search that stopped without finding any finite objective
+// value (boxpart's own codes are 1 to 6).
+constexpr int kNoFiniteValue = 7;
+
 struct Result {
     bool ok = false;
     std::string error;      // when !ok
-    std::vector<double> x;  // best point
-    double f = 0.0;         // its value, in the user's sign
+    std::vector<double> x;  // best point (NaN when status is kNoFiniteValue)
+    double f = 0.0;         // its value, in the user's sign (NaN likewise)
     long long evaluations = 0;
     long long iterations = 0;
-    int status = 0;         // boxpart status code, 1 to 6
+    long long nonfinite = 0; // points whose objective value was NaN or +-Inf
+    int status = 0;          // boxpart status code, 1 to 6, or kNoFiniteValue
     std::string status_text;
 };
 
-// Text of a boxpart status code.
+// Text of a status code.
 const char *status_text(int status);
 
 class Search {
@@ -77,19 +91,29 @@ public:
     // Number of boxpart calls made so far.
     long long calls() const { return calls_; }
 
+    // Points the state arrays currently hold room for.
+    long long capacity() const { return capacity_; }
+
+    // Points allocated when a search starts, when the budget allows (the
+    // arrays then double as needed, up to the budget).
+    static constexpr long long kInitialCapacity = 65536;
+
+    struct Evaluator; // the objective as boxpart sees it (defined in the .cpp)
+
 private:
     bool start();
-    void grow_points(long long capacity);
+    bool grow_points(long long capacity, std::string &error);
     void make_level_arrays(long long levels);
     bool grow_levels();
     bool call_boxpart(long long iteration_limit, std::string &error);
+    bool after_call(long long first_new);
     void to_user_sign();
     Result result() const;
     Result failure(const std::string &message);
 
     Options options_;
-    mexhost::ArrayPtr objective_;
-    std::vector<mexhost::ArrayPtr> extra_;
+    std::shared_ptr<Evaluator> evaluator_;
+    mexhost::ArrayPtr handle_; // host function handle boxpart calls back
     std::string setup_error_;
     bool started_ = false;
     bool failed_ = false;
@@ -98,6 +122,7 @@ private:
 
     mexhost::ArrayPtr box_width_, root_center_, parent_, offset_, cut_dim_, level_, fval_;
     mexhost::ArrayPtr level_size_, level_min_, params_, intarray_;
+    std::vector<unsigned char> stand_in_; // 1 for each stored point whose value was not finite
     std::string last_error_;
     bool fval_in_user_sign_ = true; // boxpart hands values back in the search sign
 };

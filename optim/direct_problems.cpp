@@ -39,6 +39,12 @@ double shubert(const double *x) {
     return s1 * s2;
 }
 
+// Problems with a hidden constraint: Branin undefined (+Inf) on the half
+// x1 >= 2.5 of its box, the centre included, which leaves the minimum at
+// (-pi, 12.275); the six-hump camel undefined (NaN) at its centre only.
+double branin_left(const double *x) { return x[0] >= 2.5 ? HUGE_VAL : branin(x); }
+double camel6_hole(const double *x) { return x[0] == 0.0 && x[1] == 0.0 ? std::nan("") : camel6(x); }
+
 const double kHartmanAlpha[4] = {1.0, 1.2, 3.0, 3.2};
 
 template <int N>
@@ -108,6 +114,10 @@ const std::vector<TestProblem> &test_problems() {
          {4.0000371528196762, 4.0001332765915601, 4.0000371528196762, 4.0001332765915601}, shekel<5>},
         {"shekel7", "Shekel 7", std::vector<double>(4, 0.0), std::vector<double>(4, 10.0), -10.402940566818661,
          {4.0005729161858233, 4.0006893661853042, 3.9994897088591506, 3.9996061588586315}, shekel<7>},
+        {"branin-left", "Branin, x1 < 2.5", {-5.0, 0.0}, {10.0, 15.0}, 0.39788735772973834, {-kPi, 12.275},
+         branin_left},
+        {"camel6-hole", "Six-hump camel, NaN at 0", {-3.0, -2.0}, {3.0, 2.0}, -1.0316284534898774,
+         {0.089842013100318062, -0.71265640302073963}, camel6_hole},
         {"shekel10", "Shekel 10", std::vector<double>(4, 0.0), std::vector<double>(4, 10.0), -10.536409816692043,
          {4.0007465315920467, 4.000592934138532, 3.9996633980403223, 3.9995098005868076}, shekel<10>},
     };

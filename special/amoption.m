@@ -19,7 +19,19 @@
 %   Sstar  the critical asset prices, found by Newton's method (at most 1000
 %          steps); NaN for a call without dividends, which is never exercised
 %          early.
-%   sigma <= 0 or sigma > 1e8 gives NaN in all three outputs for that element.
+%   sigma <= 0 or sigma > 1e8, a NaN in any input (the put selector
+%   included) or T < 0 gives NaN in all three outputs for that element.
+%   Prices are never negative (a value that rounds below zero is +0), and
+%   an American value is never below max(VE, intrinsic value).
+%   Accuracy: V is an approximation. Against a 2000-step binomial tree over
+%   3386 contracts (K = 100, sigma 0.1-0.4, S 80-120, r 2-12 %, delta 0-12 %,
+%   T 0.1-3 years, tree value above 0.5) the relative difference has median
+%   0.15 %, exceeds 1 % for 22 % of them and 2 % for 12 %. It grows with T
+%   (at most 1.2 % at T = 0.1, 4.5 % at 0.5, 8.8 % at 1, 16 % at 3) and is
+%   largest for cheap out-of-the-money options with low volatility and high
+%   rates and dividends (a call with sigma 0.1, S 80, r = delta = 0.12, T 3:
+%   0.614 against 0.530); at the money it stays within 6 %, at most 1.15 in
+%   value. Calls without dividends are European and exact.
 %
 %   Errors (exact messages):
 %     "Not enough input arguments."                 fewer than six inputs

@@ -5,6 +5,8 @@
 #include "option_gateway.hpp"
 #include "option_value.hpp"
 
+#include <limits>
+
 void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     if (nrhs < 6) mexErrMsgTxt("Not enough input arguments.");
     if (nrhs > 7) mexErrMsgTxt("Too many input arguments.");
@@ -40,7 +42,11 @@ void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     for (int k = 0; k < 6; ++k) p[k] = in.data[k];
     const unsigned char *put = in.put;
     for (size_t i = 0; i < in.count; ++i) {
-        v[i] = special::amoption(*put != 0, *p[0], *p[1], *p[2], *p[3], *p[4], *p[5], ve, sstar);
+        if (*put == special::kNoContract) {
+            v[i] = *ve = *sstar = std::numeric_limits<double>::quiet_NaN();
+        } else {
+            v[i] = special::amoption(*put == special::kPut, *p[0], *p[1], *p[2], *p[3], *p[4], *p[5], ve, sstar);
+        }
         ve += ve_stride;
         sstar += sstar_stride;
         for (int k = 0; k < 6; ++k) p[k] += in.stride[k];

@@ -6,9 +6,9 @@
 %      full equivalent.
 %   Y  psi(X), element by element, with the dimensions of X. X <= 0 gives
 %      NaN (poles and negative arguments alike), Inf gives Inf, NaN gives
-%      NaN. Arguments below 10 are shifted up by the recurrence, so very
-%      small X lose accuracy: about 1e-15/X relative (digamma(1e-10) is
-%      -9.999999173e9).
+%      NaN. Arguments below 10 are shifted up by the recurrence and stepped
+%      back, the last step from X itself, so small X keep full accuracy
+%      (digamma(1e-10) is -1.0000000000577e10, within 1e-15 relative).
 %
 %   Errors (exact messages):
 %     "Not enough input arguments."                 no input
@@ -20,7 +20,7 @@
 %     "X must be real."                             complex X
 %
 %   Example:
-%     digamma([0.5 1 2])   % -1.9635  -0.5772  0.4228
+%     Y = digamma([0.5 1 2])   % -1.9635  -0.5772  0.4228
 %
 %   See also gamma_lower.
 

@@ -12,9 +12,10 @@
 %   full equivalents). Inputs of one element are repeated over the others;
 %   inputs of several elements must all have the same element count, and
 %   the results take the shape of the first of them.
-%   V      the option values. With sigma = 0 or T = 0 a call is worth
-%          max(S exp(-delta T) - K exp(-r T), 0); a NaN sigma gives the
-%          call's intrinsic value S exp(-delta T) - K exp(-r T) and 0 for a put.
+%   V      the option values, never negative (a value that rounds below
+%          zero far out of the money is +0). With sigma = 0 or T = 0 a call
+%          is worth max(S exp(-delta T) - K exp(-r T), 0). A NaN in any
+%          input (the put selector included) or a negative T gives NaN.
 %   A second output may be requested but is never assigned.
 %
 %   Errors (exact messages):
@@ -30,8 +31,8 @@
 %         input beside one with several elements
 %
 %   Example:
-%     euoption(0.2, 100, [90 100 110], 0.05, 0, 1)       % calls
-%     euoption(0.2, 100, 100, 0.05, 0, 1, 1)             % a put, 5.5735
+%     V = euoption(0.2, 100, [90 100 110], 0.05, 0, 1)     % calls
+%     V = euoption(0.2, 100, 100, 0.05, 0, 1, 1)           % a put, 5.5735
 %
 %   See also amoption.
 

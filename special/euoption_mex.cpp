@@ -4,6 +4,8 @@
 #include "option_gateway.hpp"
 #include "option_value.hpp"
 
+#include <limits>
+
 void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     if (nrhs < 6) mexErrMsgTxt("Not enough input arguments.");
     if (nrhs > 7) mexErrMsgTxt("Too many input arguments.");
@@ -18,7 +20,9 @@ void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     for (int k = 0; k < 6; ++k) p[k] = in.data[k];
     const unsigned char *put = in.put;
     for (size_t i = 0; i < in.count; ++i) {
-        v[i] = special::euoption(*put != 0, *p[0], *p[1], *p[2], *p[3], *p[4], *p[5]);
+        v[i] = *put == special::kNoContract
+                   ? std::numeric_limits<double>::quiet_NaN()
+                   : special::euoption(*put == special::kPut, *p[0], *p[1], *p[2], *p[3], *p[4], *p[5]);
         for (int k = 0; k < 6; ++k) p[k] += in.stride[k];
         put += in.put_stride;
     }

@@ -6,16 +6,18 @@
 %   x      evaluation points, real double array of any shape.
 %   xi     the data sample (its shape is ignored).
 %   h      bandwidth relative to the sample standard deviation: one value
-%          for all data points or one per data point. A first element 0
-%          asks for the rule of thumb 1.0487 n^-0.2 (Epanechnikov) or
-%          1.0592 n^-0.2 (Gaussian), n = numel(xi).
+%          for all data points or one per data point, each positive. A
+%          first element 0 asks for the rule of thumb 1.0487 n^-0.2
+%          (Epanechnikov) or 1.0592 n^-0.2 (Gaussian), n = numel(xi).
+%          A negative or NaN bandwidth is refused.
 %   ktype  kernel: first element truncated to an integer; 1 (and [])
 %          selects the Epanechnikov kernel scaled to unit variance, any
 %          other value the Gaussian kernel.
 %   f      density estimate at x, F distribution estimate at x, both with
 %          the dimensions of x. A sample of one point has no standard
-%          deviation: the Epanechnikov estimates are then 0 and the Gaussian
-%          ones NaN. An empty sample gives zeros.
+%          deviation and a sample holding NaN has no place: every estimate
+%          is then NaN, for both kernels. A NaN in x gives NaN at that
+%          point only. An empty sample gives zeros.
 %
 %   Errors (exact messages):
 %     "Not enough input arguments."                 fewer than four inputs
@@ -27,6 +29,8 @@
 %     "X must be real."                             a complex input
 %     "xi and h are incompatible"
 %         h with neither 1 nor numel(xi) elements
+%     "Bandwidths h must be positive, or 0 for the rule-of-thumb bandwidth"
+%         a negative or NaN element of h
 %
 %   Example:
 %     [f, F] = kerndens(linspace(-3, 3, 7), randn(1, 200), 0, 2);

@@ -18,6 +18,11 @@ void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     const size_t n = mxGetNumberOfElements(prhs[1]);
     const size_t nh = mxGetNumberOfElements(prhs[2]);
     if (nh != 1 && nh != n) mexErrMsgTxt("xi and h are incompatible");
+    // A negative or NaN bandwidth would give negative densities and a
+    // decreasing distribution estimate; 0 asks for the rule of thumb.
+    const double *h = mxGetPr(prhs[2]);
+    for (size_t j = 0; j < nh; ++j)
+        if (!(h[j] >= 0.0)) mexErrMsgTxt("Bandwidths h must be positive, or 0 for the rule-of-thumb bandwidth");
 
     const special::Kernel kernel =
         mxIsEmpty(prhs[3]) ? special::Kernel::Epanechnikov : special::kernel_from_selector(mxGetPr(prhs[3])[0]);

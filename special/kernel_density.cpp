@@ -104,11 +104,17 @@ Kernel kernel_from_selector(double ktype) {
     return (ktype >= 1.0 && ktype < 2.0) ? Kernel::Epanechnikov : Kernel::Gaussian;
 }
 
-void kernel_density(const double *x, size_t m, const double *xi, size_t n, const double *h, size_t nh,
-                    Kernel kernel, double *f, double *F) {
+namespace {
+
+void estimate(const double *x, size_t m, const double *xi, size_t n, const double *h, size_t nh, Kernel kernel,
+              double *f, double *F) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
     if (n == 0) return;
-    if (n == 1) {
-        const double nan = std::numeric_limits<double>::quiet_NaN();
+    // One data point has no spread, and a NaN data point no place: neither
+    // sample gives an estimate anywhere.
+    bool no_estimate = n == 1;
+    for (size_t j = 0; j < n && !no_estimate; ++j) no_estimate = std::isnan(xi[j]);
+    if (no_estimate) {
         for (size_t k = 0; k < m; ++k) {
             f[k] = nan;
             if (F) F[k] = nan;
@@ -148,6 +154,20 @@ void kernel_density(const double *x, size_t m, const double *xi, size_t n, const
         const Pass q{xi[j], w, c / w, c, 1.0 / dn, dn};
         one_point(kind, x, m, q, f, F);
     }
+}
+
+} // namespace
+
+void kernel_density(const double *x, size_t m, const double *xi, size_t n, const double *h, size_t nh,
+                    Kernel kernel, double *f, double *F) {
+    estimate(x, m, xi, n, h, nh, kernel, f, F);
+    // An evaluation point that is NaN has no estimate; the others are
+    // unaffected (the Epanechnikov branches would leave it at 0).
+    for (size_t k = 0; k < m; ++k)
+        if (std::isnan(x[k])) {
+            f[k] = std::numeric_limits<double>::quiet_NaN();
+            if (F) F[k] = std::numeric_limits<double>::quiet_NaN();
+        }
 }
 
 } // namespace special

@@ -7,16 +7,21 @@
 #include "mex.h"
 #include "mex_args.hpp"
 
+#include <cmath>
 #include <cstddef>
 
 namespace special {
+
+// Put selectors: 1.0 selects a put, NaN selects nothing (the price is NaN),
+// any other value a call.
+enum PutSelector : unsigned char { kCall = 0, kPut = 1, kNoContract = 2 };
 
 // One value stream per parameter: element i of the expanded call reads
 // data[i * stride] (stride 1 for an array of N elements, 0 for a scalar).
 struct OptionInputs {
     const double *data[6];  // sigma, S, K, r, delta, T
     size_t stride[6];
-    const unsigned char *put; // 1 where the put input equals 1.0
+    const unsigned char *put; // kPut, kCall or kNoContract per put element
     size_t put_stride;
     size_t count;   // N, the number of output elements
     mxArray *value; // the first output, shaped like the first non-scalar input
@@ -85,7 +90,7 @@ inline OptionInputs read_option_inputs(int nrhs, const mxArray *prhs[], void *sc
     if (nrhs > 6) {
         void *tmp = nullptr;
         const double *p = detail::full_values(prhs[6], &tmp);
-        for (size_t i = 0; i < np; ++i) put[i] = p[i] == 1.0 ? 1 : 0;
+        for (size_t i = 0; i < np; ++i) put[i] = p[i] == 1.0 ? kPut : (std::isnan(p[i]) ? kNoContract : kCall);
         if (tmp) mxFree(tmp);
     }
     scratch[6] = put;

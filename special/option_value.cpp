@@ -11,22 +11,34 @@ namespace {
 constexpr double kSqrt2Pi = 2.5066282746310002;
 constexpr double kRelTol = 1.490116119384766e-08; // sqrt(eps): Newton tolerance relative to K
 constexpr int kMaxSteps = 1000;
+
+// A price is never negative: a difference that rounds below zero (a put far
+// out of the money) and -0 become +0; NaN passes through.
+double not_negative(double v) { return v <= 0.0 ? 0.0 : v; }
+
+// A NaN anywhere among the parameters, or a negative time to expiry, has no
+// price.
+bool no_price(double sigma, double S, double K, double r, double delta, double T) {
+    return std::isnan(sigma) || std::isnan(S) || std::isnan(K) || std::isnan(r) || std::isnan(delta) ||
+           std::isnan(T) || T < 0.0;
+}
 } // namespace
 
 double euoption(bool put, double sigma, double S, double K, double r, double delta, double T) {
+    if (no_price(sigma, S, K, r, delta, T)) return std::numeric_limits<double>::quiet_NaN();
     const double s = std::sqrt(T) * sigma;
     const double Sd = std::exp(-delta * T) * S;
     const double Kd = std::exp(-r * T) * K;
     const double d1 = std::log(Sd / Kd) / s + 0.5 * s;
     const double call = Sd * gausscum_option(d1) - Kd * gausscum_option(d1 - s);
     // Put-call parity.
-    return put ? (call - Sd) + Kd : call;
+    return not_negative(put ? (call - Sd) + Kd : call);
 }
 
 double amoption(bool put, double sigma, double S, double K, double r, double delta, double T, double *ve,
                 double *sstar, int *steps) {
     if (steps) *steps = 0;
-    if (sigma <= 0.0 || sigma > 100000000.0) {
+    if (no_price(sigma, S, K, r, delta, T) || sigma <= 0.0 || sigma > 100000000.0) {
         const double nan = std::numeric_limits<double>::quiet_NaN();
         *ve = nan;
         *sstar = nan;
@@ -124,7 +136,7 @@ double amoption(bool put, double sigma, double S, double K, double r, double del
         }
     }
     *sstar = Sstar;
-    return value;
+    return not_negative(value);
 }
 
 } // namespace special

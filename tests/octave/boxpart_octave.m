@@ -47,6 +47,15 @@ function x = centre_of(s, p)
   end
 end
 
+function v = left_of(x, edge, f)
+  % f where x(1) < edge, Inf elsewhere.
+  if x(1) >= edge
+    v = Inf;
+  else
+    v = f(x);
+  end
+end
+
 function y = weighted_distance(x, c, w)
   y = sum(w(:) .* (x(:) - c(:)) .^ 2);
 end
@@ -188,7 +197,19 @@ counts = check(counts, 'direct: named objective with extra arguments and progres
 errors = {
   {@() direct(branin, [0 0], [1 -1]), 'Every lower bound must be finite and below its finite upper bound.'}
   {@() direct(branin, [0 0], [1 1 1]), 'The lower and upper bounds differ in length.'}
-  {@() direct(branin, [0 0], [1 1], struct('max_evaluations', 0)), 'The evaluation budget must be between 1 and 2147483647.'}
+  {@() direct(branin, [0 0], [1 1], struct('max_evaluations', 0)), 'max_evaluations must be a whole number from 1 to 2147483647.'}
+  {@() direct(branin, [0 0], [1 1], struct('max_evaluations', 2.5)), 'max_evaluations must be a whole number from 1 to 2147483647.'}
+  {@() direct(branin, [0 0], [1 1], struct('max_evaluations', 3e9)), 'max_evaluations must be a whole number from 1 to 2147483647.'}
+  {@() direct(branin, [0 0], [1 1], struct('max_iterations', -1)), 'max_iterations must be a whole number, not negative.'}
+  {@() direct(branin, [0 0], [1 1], struct('size_stop_level', NaN)), 'size_stop_level must be a whole number, not negative.'}
+  {@() direct(branin, [0 0], [1 1], struct('level_capacity', 1e6)), 'level_capacity must be a whole number from 0 to 32766.'}
+  {@() direct(branin, [0 0], [1 1], struct('maximise', 'no')), 'maximise must be true, false, 0 or 1.'}
+  {@() direct(branin, [0 0], [1 1], struct('show_progress', 2)), 'show_progress must be true, false, 0 or 1.'}
+  {@() direct(branin, [0 0], [1 1], struct('epsilon', -1e-4)), 'epsilon must be a finite number, 0 or above.'}
+  {@() direct(branin, [0 0], [1 1], struct('target', NaN)), 'target must be a number, not NaN.'}
+  {@() direct(st, 2.5, 0), 'max_evaluations must be a whole number from 0 to 2147483647.'}
+  {@() direct(@(x) sqrt(x(1) - 0.2) + x(2)^2, [-1 -1], [1 1]), 'The objective returned a complex value; it must return a real number.'}
+  {@() direct(@(x) sqrt(x(1) + 0.9), [-1 -1], [1 1]), 'The objective returned a complex value; it must return a real number.'}
   {@() direct(branin, [0 0], [1 1], struct('budget', 5)), 'Unknown option ''budget''.'}
   {@() direct(@(x) [], [0 0], [1 1]), 'The objective must return a non-empty numeric value.'}
   {@() direct(bad, [0 0], [1 1]), 'objective failed at 0.5'}
@@ -202,6 +223,30 @@ for k = 1:numel(errors)
   end
   counts = check(counts, ['direct error: ' errors{k}{2}], ~isempty(strfind(message, errors{k}{2})));
 end
+
+% --- non-finite values: a hidden constraint ------------------------------
+% The same searches as the C++ driver's tests, with the same counts.
+branin_left = @(x) left_of(x, 2.5, branin);   % Inf on half the box, the centre included
+[xl, fl, sl] = direct(branin_left, [-5 0], [10 15], struct('target', fmin));
+counts = check(counts, 'direct: Inf on half the box still reaches the minimum left, counting the Inf points', ...
+               sl.status == 4 && sl.evaluations == 427 && sl.nonfinite == 45 && abs(fl - fmin) / fmin < 1e-4 && ...
+               xl(1) < 2.5 && branin(xl) == fl);
+[xr, fr, sr] = direct(@(x) -branin_left(x), [-5 0], [10 15], struct('target', -fmin, 'maximise', true));
+counts = check(counts, 'direct: the same when maximising -f (-Inf on half the box)', ...
+               isequal(xr, xl) && fr == -fl && sr.evaluations == sl.evaluations && sr.nonfinite == sl.nonfinite);
+[xc, fc, sc] = direct(@(x) 1 / x(1), [-1; -1], [1; 1], struct('max_evaluations', 300));
+counts = check(counts, 'direct: 1/x1 (Inf at the centre) is searched to its budget', ...
+               sc.status == 1 && sc.evaluations > 290 && sc.nonfinite >= 1 && fc < -5 && fc == 1 / xc(1));
+[xn, fn, sn] = direct(@(x) NaN, [0 0], [1 1], struct('max_evaluations', 100, 'target', 1e301));
+counts = check(counts, 'direct: no finite value anywhere says so and reports no point', ...
+               sn.status == 7 && strcmp(sn.status_text, 'no finite objective value found') && ...
+               sn.nonfinite == sn.evaluations && sn.evaluations > 90 && sn.iterations < 50 && ...
+               isnan(fn) && all(isnan(xn)));
+
+% A budget of 1e9 allocates for the points stored, not for the budget.
+[~, ~, sb] = direct(branin, [-5 0], [10 15], struct('max_evaluations', 1e9, 'target', fmin));
+counts = check(counts, 'direct: a 1e9 budget allocates only what the search uses', ...
+               sb.evaluations == 195 && sb.capacity == 65536 && numel(sb.fval) == 65536);
 
 printf('%d passed, %d failed\n', counts(1), counts(2));
 if counts(2) > 0

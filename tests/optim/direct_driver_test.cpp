@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -40,7 +42,9 @@ TEST(DirectDriver, SolvesTheTestProblemsWithinTheirBudgets) {
         const char *name;
         long long evaluations;
     } cases[] = {{"branin", 195},  {"goldstein-price", 191}, {"camel6", 285},  {"shubert", 2967}, {"hartman3", 199},
-                 {"hartman6", 571}, {"shekel5", 155},         {"shekel7", 145}, {"shekel10", 145}};
+                 {"hartman6", 571}, {"shekel5", 155},         {"shekel7", 145}, {"shekel10", 145},
+                 // Hidden constraints: +Inf on half the box, NaN at the centre.
+                 {"branin-left", 427}, {"camel6-hole", 249}};
     ASSERT_EQ(std::size(cases), direct::test_problems().size());
     for (const auto &c : cases) {
         const auto &p = problem(c.name);
@@ -239,7 +243,9 @@ TEST(DirectDriver, ReportsErrors) {
         {"bounds of different lengths", {0, 0}, {1}, 10, "The lower and upper bounds differ in length."},
         {"empty interval", {1}, {1}, 10, "Every lower bound must be finite and below its finite upper bound."},
         {"infinite bound", {0}, {INFINITY}, 10, "Every lower bound must be finite and below its finite upper bound."},
-        {"no budget", {0}, {1}, 0, "The evaluation budget must be between 1 and 2147483647."},
+        {"no budget", {0}, {1}, 0, "max_evaluations must be a whole number from 1 to 2147483647."},
+        {"budget beyond 32-bit point indices", {0}, {1}, 3000000000LL,
+         "max_evaluations must be a whole number from 1 to 2147483647."},
     };
     for (const auto &c : cases) {
         direct::Options o;
@@ -249,6 +255,32 @@ TEST(DirectDriver, ReportsErrors) {
         const direct::Result r = direct::solve(quad, o);
         EXPECT_FALSE(r.ok) << c.what;
         EXPECT_EQ(r.error, c.error) << c.what;
+    }
+
+    // Options out of range, each named in its message.
+    struct OptionCase {
+        const char *error;
+        std::function<void(direct::Options &)> set;
+    } option_cases[] = {
+        {"max_iterations must be a whole number, not negative.", [](direct::Options &o) { o.max_iterations = -1; }},
+        {"epsilon must be a finite number, 0 or above.", [](direct::Options &o) { o.epsilon = -1e-4; }},
+        {"epsilon must be a finite number, 0 or above.", [](direct::Options &o) { o.epsilon = NAN; }},
+        {"size_stop_level must be a whole number, not negative.", [](direct::Options &o) { o.size_stop_level = -2; }},
+        {"size_stop_evaluations must be a whole number, not negative.",
+         [](direct::Options &o) { o.size_stop_min_evaluations = -1; }},
+        {"level_capacity must be a whole number from 0 to 32766 for this number of dimensions.",
+         [](direct::Options &o) { o.level_capacity = 40000; }},
+        {"target must be a number, not NaN.", [](direct::Options &o) { o.use_target = true, o.target = NAN; }},
+        {"target_tolerance must be a number, not NaN.", [](direct::Options &o) { o.target_tolerance = NAN; }},
+    };
+    for (const auto &c : option_cases) {
+        direct::Options o;
+        o.lower = {0, 0};
+        o.upper = {1, 1};
+        c.set(o);
+        const direct::Result r = direct::solve(quad, o);
+        EXPECT_FALSE(r.ok) << c.error;
+        EXPECT_EQ(r.error, c.error);
     }
 
     // An objective that throws ends the search with its message; the search
@@ -272,6 +304,178 @@ TEST(DirectDriver, ReportsErrors) {
         EXPECT_FALSE(again.ok);
         EXPECT_EQ(again.error, "The search stopped with an error earlier: model diverged");
     }
+}
+
+// NaN and infinite values are a hidden constraint: the search goes on around
+// them, counts them and never reports one as the minimum.
+TEST(DirectDriver, NonFiniteValuesAreAHiddenConstraint) {
+    const auto &p = problem("branin");
+    const auto &camel = problem("camel6");
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+    // Branin without the half x1 >= 2.5 (the centre included): the least
+    // value left is the minimum at (-pi, 12.275).
+    auto branin_left = [f = p.f, inf](const double *x, size_t) { return x[0] >= 2.5 ? inf : f(x); };
+    struct Case {
+        const char *what;
+        direct::Objective f;
+        const direct::TestProblem &box;
+        double minimum;
+        bool maximise;
+    } cases[] = {
+        {"NaN at the centre", [f = camel.f, nan](const double *x, size_t) { return x[0] == 0 && x[1] == 0 ? nan : f(x); },
+         camel, camel.minimum, false},
+        {"Inf on half the box", branin_left, p, p.minimum, false},
+        {"-Inf on half the box, maximised",
+         [branin_left](const double *x, size_t n) { return -branin_left(x, n); }, p, -p.minimum, true},
+    };
+    for (const auto &c : cases) {
+        direct::Options o = options_for(c.box);
+        o.max_evaluations = 5000;
+        o.maximise = c.maximise;
+        o.use_target = true;
+        o.target = c.minimum;
+        direct::Search s(c.f, o);
+        const direct::Result r = s.run();
+        ASSERT_TRUE(r.ok) << c.what << ": " << r.error;
+        EXPECT_EQ(r.status, 4) << c.what;
+        EXPECT_GE(r.nonfinite, 1) << c.what;
+        EXPECT_LT(r.nonfinite, r.evaluations) << c.what;
+        EXPECT_LT(std::fabs(r.f - c.minimum) / std::fabs(c.minimum), 1e-4) << c.what;
+        EXPECT_EQ(c.f(r.x.data(), r.x.size()), r.f) << c.what; // a value the objective gave
+    }
+
+    // 1/x1: Inf at the centre; the search still descends along x1 < 0.
+    int evaluations = 0, infinite = 0;
+    direct::Options o;
+    o.lower = {-1, -1};
+    o.upper = {1, 1};
+    o.max_evaluations = 300;
+    const direct::Result r = direct::solve(
+        [&](const double *x, size_t) {
+            ++evaluations;
+            const double v = 1 / x[0];
+            infinite += std::isinf(v);
+            return v;
+        },
+        o);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.evaluations, evaluations);
+    EXPECT_EQ(r.nonfinite, infinite);
+    EXPECT_GE(r.nonfinite, 1);
+    EXPECT_LT(r.f, -5);
+    EXPECT_EQ(r.f, 1 / r.x[0]);
+
+    // Nothing finite anywhere: the search explores the whole budget (a
+    // target or size stop met by a stand-in does not count) and says it
+    // found no value, without reporting a point.
+    for (double bad : {nan, inf, -inf}) {
+        direct::Options q;
+        q.lower = {0, 0, 0};
+        q.upper = {1, 2, 3};
+        q.max_evaluations = 200;
+        q.use_target = true;
+        q.target = 1e301;
+        q.size_stop_level = 30;
+        const direct::Result all = direct::solve([bad](const double *, size_t) { return bad; }, q);
+        ASSERT_TRUE(all.ok) << all.error;
+        EXPECT_EQ(all.status, direct::kNoFiniteValue) << bad;
+        EXPECT_STREQ(all.status_text.c_str(), "no finite objective value found");
+        EXPECT_GT(all.evaluations, 190);
+        EXPECT_LT(all.iterations, 50); // it stops when the budget is spent
+        EXPECT_EQ(all.nonfinite, all.evaluations);
+        EXPECT_TRUE(std::isnan(all.f));
+        ASSERT_EQ(all.x.size(), 3u);
+        EXPECT_TRUE(std::isnan(all.x[0]));
+    }
+}
+
+// Stand-ins stay worse than every finite value as larger finite values turn
+// up: a search whose finite values keep growing never reports a stand-in
+// point, and its best value is the least the objective returned.
+TEST(DirectDriver, StandInsStayAboveGrowingFiniteValues) {
+    double least = std::numeric_limits<double>::infinity();
+    long long calls = 0;
+    direct::Options o;
+    o.lower = {-1, -1};
+    o.upper = {1, 1};
+    o.max_evaluations = 2000;
+    const direct::Result r = direct::solve(
+        [&](const double *x, size_t) {
+            ++calls;
+            // Undefined on the disc of radius 0.3; elsewhere steep, so the
+            // finite values soon exceed any stand-in chosen early on.
+            const double r2 = x[0] * x[0] + x[1] * x[1];
+            if (r2 < 0.09) return std::numeric_limits<double>::quiet_NaN();
+            const double v = std::exp(40 * (x[0] + 1)) * (1 + x[1] * x[1]);
+            least = std::min(least, v);
+            return v;
+        },
+        o);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.f, least);
+    EXPECT_GT(r.nonfinite, 0);
+}
+
+TEST(DirectDriver, ComplexValuesAreRefused) {
+    mexhost::set_plugin_dir(MEX_PLUGIN_DIR);
+    for (int failing_call : {1, 25}) {
+        int calls = 0;
+        mexhost::register_function("driver_test_complex", [&](int, mxArray *plhs[], int, const mxArray *prhs[]) {
+            const double *x = mxGetPr(prhs[0]);
+            plhs[0] = mxCreateDoubleMatrix(1, 1, ++calls == failing_call ? mxCOMPLEX : mxREAL);
+            mxGetPr(plhs[0])[0] = x[0] * x[0] + x[1];
+            if (mxIsComplex(plhs[0])) mxGetPi(plhs[0])[0] = 0.5;
+        });
+        direct::Options o;
+        o.lower = {-1, -1};
+        o.upper = {1, 1};
+        direct::Search s(mexhost::make_string("driver_test_complex"), {}, o);
+        const direct::Result r = s.run();
+        mexhost::unregister_function("driver_test_complex");
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.error, "The objective returned a complex value; it must return a real number.");
+        EXPECT_EQ(calls, failing_call);
+    }
+}
+
+// The point arrays start small and double as the search needs them, so a
+// huge budget costs only what the evaluations use; the search is the one a
+// budget-sized allocation would make.
+TEST(DirectDriver, PointArraysGrowWithTheSearch) {
+    const auto &p = problem("branin");
+    direct::Options o = options_for(p);
+    o.use_target = true;
+    o.target = p.minimum;
+    o.max_evaluations = 1000000000;
+    direct::Search huge(objective_of(p), o);
+    const direct::Result a = huge.run();
+    ASSERT_TRUE(a.ok) << a.error;
+    EXPECT_EQ(a.evaluations, 195);
+    EXPECT_EQ(huge.capacity(), direct::Search::kInitialCapacity);
+
+    // Beyond the first arrays: the capacity follows the evaluations and
+    // stops at the budget.
+    const auto &s = problem("shubert");
+    direct::Options q = options_for(s);
+    q.max_evaluations = 150000;
+    direct::Search grown(objective_of(s), q);
+    const direct::Result b = grown.run();
+    ASSERT_TRUE(b.ok) << b.error;
+    EXPECT_EQ(b.status, 1);
+    EXPECT_GT(b.evaluations, 150000 - 4);
+    EXPECT_LE(b.evaluations, 150000);
+    EXPECT_EQ(grown.capacity(), 150000);
+    EXPECT_EQ(s.f(b.x.data()), b.f);
+
+    q.max_evaluations = 1000000000;
+    q.max_iterations = b.iterations / 2;
+    direct::Search part(objective_of(s), q);
+    const direct::Result c = part.run();
+    ASSERT_TRUE(c.ok) << c.error;
+    EXPECT_EQ(c.status, 6);
+    EXPECT_GT(c.evaluations, direct::Search::kInitialCapacity);
+    EXPECT_LE(part.capacity(), 2 * c.evaluations);
 }
 
 } // namespace

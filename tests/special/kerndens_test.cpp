@@ -136,6 +136,22 @@ TEST(Kerndens, FarFromTheDataAndDegenerateSamples) {
             EXPECT_TRUE(std::isnan(e.F[k])) << kt;
         }
     }
+    // A NaN data point: no estimate anywhere (it must not pass for one). A
+    // NaN evaluation point: NaN there only, the others as without it.
+    for (double kt : {1.0, 2.0}) {
+        const auto e = kerndens({0, 1}, {0.1, 0.5, std::nan("")}, {0.3}, {kt});
+        ASSERT_TRUE(e.ok) << e.error;
+        for (size_t k = 0; k < 2; ++k) EXPECT_TRUE(std::isnan(e.f[k]) && std::isnan(e.F[k])) << kt;
+        const auto with = kerndens({0.2, std::nan(""), 0.9}, xi, {1}, {kt});
+        const auto without = kerndens({0.2, 0.9}, xi, {1}, {kt});
+        EXPECT_TRUE(std::isnan(with.f[1]) && std::isnan(with.F[1])) << kt;
+        EXPECT_EQ(with.f[0], without.f[0]);
+        EXPECT_EQ(with.f[2], without.f[1]);
+        EXPECT_EQ(with.F[0], without.F[0]);
+        EXPECT_EQ(with.F[2], without.F[1]);
+        const auto one = kerndens({std::nan("")}, xi, {1}, {kt}, 1);
+        EXPECT_TRUE(std::isnan(one.f[0]));
+    }
     // No data: zeros; an empty h is accepted beside an empty sample.
     auto ax = testutil::col({-1, 0, 2}), none = mexhost::make_double(0, 0), ak = testutil::row({1});
     const auto e = kerndens(ax.get(), none.get(), none.get(), ak.get());
@@ -171,6 +187,9 @@ TEST(Kerndens, MessagesInOrder) {
     auto sp = mexhost::make_sparse(1, 1, {0}, {0, 1}, {1.0});
     auto cplx = mexhost::make_double(1, 1, {1}, {1});
     auto empty = mexhost::make_double(0, 0);
+    // Negative and NaN bandwidths, common or per point, are refused.
+    auto neg = testutil::row({-0.5}), nan = testutil::row({std::nan("")}), per_point = testutil::row({0.5, -1, 0.5});
+    const char *kBadBandwidth = "Bandwidths h must be positive, or 0 for the rule-of-thumb bandwidth";
     struct Case {
         int nargout;
         std::vector<const mxArray *> in;
@@ -186,6 +205,9 @@ TEST(Kerndens, MessagesInOrder) {
         {1, {d.get(), three.get(), two.get(), i32.get()}, "Function not defined for variables of input class"},
         {1, {d.get(), three.get(), two.get(), d.get()}, "xi and h are incompatible"},
         {1, {d.get(), three.get(), empty.get(), d.get()}, "xi and h are incompatible"},
+        {1, {d.get(), three.get(), neg.get(), d.get()}, kBadBandwidth},
+        {1, {d.get(), three.get(), nan.get(), d.get()}, kBadBandwidth},
+        {1, {d.get(), three.get(), per_point.get(), d.get()}, kBadBandwidth},
     };
     for (const auto &c : cases) {
         auto r = testutil::call("kerndens", c.nargout, c.in);

@@ -97,7 +97,8 @@ TEST(KernelOrder, LaneExponentialAgainstTheLibrary) {
     EXPECT_TRUE(std::isnan(lane_exp(std::nan(""))));
 }
 
-// The estimator as first written: one scalar loop over the pairs.
+// The estimator as first written: one scalar loop over the pairs (and NaN at
+// NaN evaluation points).
 void plain_density(const std::vector<double> &x, const std::vector<double> &xi, const std::vector<double> &h,
                    bool epan, std::vector<double> &f, std::vector<double> *F) {
     const size_t m = x.size(), n = xi.size();
@@ -127,6 +128,12 @@ void plain_density(const std::vector<double> &x, const std::vector<double> &xi, 
             }
         }
     }
+    // A NaN evaluation point has no estimate.
+    for (size_t k = 0; k < m; ++k)
+        if (std::isnan(x[k])) {
+            f[k] = std::nan("");
+            if (F) (*F)[k] = std::nan("");
+        }
 }
 
 TEST(KernelOrder, KernelDensityLanesMatchThePlainLoop) {

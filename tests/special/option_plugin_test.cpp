@@ -85,7 +85,7 @@ TEST(OptionPlugins, ScalarExpansionByElementCount) {
         }
 }
 
-TEST(OptionPlugins, PutOnlyWhereTheSelectorIsExactlyOne) {
+TEST(OptionPlugins, PutOnlyWhereTheSelectorIsExactlyOneAndNaNSelectsNothing) {
     auto put = testutil::row({1, 0, 2, -1, std::nan(""), 1.0000000000000002, 1});
     std::vector<ArrayPtr> in;
     for (double v : kBase) in.push_back(mexhost::make_scalar(v));
@@ -96,7 +96,12 @@ TEST(OptionPlugins, PutOnlyWhereTheSelectorIsExactlyOne) {
     for (const char *name : kPlugins) {
         auto r = testutil::call(name, 1, args);
         ASSERT_TRUE(r.ok) << name << ": " << r.error;
-        for (int i = 0; i < 7; ++i) EXPECT_EQ(mxGetPr(r.outputs[0].get())[i], scalar(name, want[i], kBase)) << name << " " << i;
+        for (int i = 0; i < 7; ++i) {
+            const double got = mxGetPr(r.outputs[0].get())[i];
+            // A NaN selector is a NaN argument: no price.
+            if (i == 4) EXPECT_TRUE(std::isnan(got)) << name;
+            else EXPECT_EQ(got, scalar(name, want[i], kBase)) << name << " " << i;
+        }
     }
 }
 
@@ -174,10 +179,11 @@ TEST(OptionPlugins, MessagesInOrder) {
 }
 
 TEST(OptionPlugins, AmoptionOptionalOutputs) {
-    // sigma fails its test in elements 0 and 2: NaN in all three outputs
-    // there (not the copied sigma values).
-    auto sigma = testutil::row({-1, 0.25, 2e8, 0.2});
-    auto put = testutil::row({1, 1, 1, 0});
+    // sigma fails its test in elements 0 and 2 and the put selector is NaN
+    // in element 4: NaN in all three outputs there (not the copied sigma
+    // values).
+    auto sigma = testutil::row({-1, 0.25, 2e8, 0.2, 0.2});
+    auto put = testutil::row({1, 1, 1, 0, std::nan("")});
     std::vector<ArrayPtr> in;
     in.push_back(mexhost::make_scalar(0)); // placeholder for sigma
     for (int k = 1; k < 6; ++k) in.push_back(mexhost::make_scalar(kBase[k]));
@@ -191,14 +197,14 @@ TEST(OptionPlugins, AmoptionOptionalOutputs) {
         for (int j = 0; j < std::max(nargout, 1); ++j) {
             const mxArray *o = r.outputs[size_t(j)].get();
             ASSERT_NE(o, nullptr);
-            EXPECT_EQ(dims(o), (std::vector<size_t>{1, 4}));
-            for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(dims(o), (std::vector<size_t>{1, 5}));
+            for (int i = 0; i < 5; ++i) {
                 const double sg = mxGetPr(sigma.get())[i];
                 double ve, sstar;
                 const double v = special::amoption(i < 3, sg, kBase[1], kBase[2], kBase[3], kBase[4], kBase[5], &ve,
                                                    &sstar);
                 const double want = j == 0 ? v : j == 1 ? ve : sstar;
-                if (i == 0 || i == 2) {
+                if (i == 0 || i == 2 || i == 4) {
                     EXPECT_TRUE(std::isnan(mxGetPr(o)[i])) << "output " << j << " element " << i;
                 } else {
                     EXPECT_EQ(mxGetPr(o)[i], want) << "output " << j << " element " << i;

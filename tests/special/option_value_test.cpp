@@ -61,9 +61,6 @@ TEST(Euoption, BoundaryRules) {
         // sigma = 0: the discounted intrinsic value.
         {{false, 0, 100, 100, 0.05, 0, 1}, 100 - 100 * std::exp(-0.05), 1e-15},
         {{true, 0, 90, 100, 0.05, 0, 1}, 100 * std::exp(-0.05) - 90, 1e-15},
-        // A NaN sigma: the normal CDF of this constant set takes NaN as +Inf.
-        {{false, kNaN, 100, 100, 0.05, 0, 1}, 100 - 100 * std::exp(-0.05), 1e-15},
-        {{true, kNaN, 100, 100, 0.05, 0, 1}, 0, 1e-13},
     };
     for (const auto &k : cases) {
         const Contract &c = k.c;
@@ -74,8 +71,57 @@ TEST(Euoption, BoundaryRules) {
             EXPECT_NEAR(got, k.want, k.tol * std::max(std::fabs(k.want), 1.0)) << c.put << " sigma=" << c.sigma;
         }
     }
-    EXPECT_TRUE(std::isnan(euoption(false, 0.2, kNaN, 100, 0.05, 0, 1)));
-    EXPECT_TRUE(std::isnan(euoption(true, 0.2, 100, kNaN, 0.05, 0, 1)));
+}
+
+// A NaN in any parameter or a negative time to expiry has no price: NaN in
+// the European value and in all three American results, calls and puts.
+TEST(OptionValues, NaNParameterOrNegativeExpiryGivesNaN) {
+    const double base[6] = {0.2, 100, 90, 0.05, 0.02, 1};
+    for (int bad = 0; bad < 7; ++bad) {
+        double p[6];
+        std::copy(base, base + 6, p);
+        if (bad < 6) p[bad] = kNaN;
+        else p[5] = -1; // T < 0
+        for (bool put : {false, true}) {
+            EXPECT_TRUE(std::isnan(euoption(put, p[0], p[1], p[2], p[3], p[4], p[5]))) << bad << put;
+            double ve = 1, sstar = 1;
+            EXPECT_TRUE(std::isnan(amoption(put, p[0], p[1], p[2], p[3], p[4], p[5], &ve, &sstar))) << bad << put;
+            EXPECT_TRUE(std::isnan(ve)) << bad << put;
+            EXPECT_TRUE(std::isnan(sstar)) << bad << put;
+        }
+    }
+}
+
+// Far out of the money a put is the difference of nearly equal terms,
+// which can round below zero: the value is then +0, and the American put
+// never falls below its intrinsic value or its European value.
+TEST(OptionValues, PricesAreNeverNegative) {
+    EXPECT_TRUE(std::signbit(-0.0));
+    const double eu = euoption(true, 0.2, 100, 13, 0.05, 0.02, 1);
+    EXPECT_EQ(eu, 0.0);
+    EXPECT_FALSE(std::signbit(eu));
+    double ve, sstar;
+    const double am = amoption(true, 0.05, 100, 13, 0.05, 0.02, 1, &ve, &sstar);
+    EXPECT_GE(am, 0.0); // the European +0 plus a premium below 1e-30
+    EXPECT_LT(am, 1e-30);
+    EXPECT_EQ(ve, 0.0);
+    EXPECT_FALSE(std::signbit(ve));
+    // A grid of contracts: never negative, and American >= max(European,
+    // intrinsic) (the exercise region returns the intrinsic value exactly).
+    for (bool put : {false, true})
+        for (double sigma : {0.01, 0.05, 0.2, 0.6, 2.0})
+            for (double S : {1.0, 13.0, 50.0, 90.0, 100.0, 110.0, 300.0, 1e4})
+                for (double r : {0.0, 0.01, 0.08})
+                    for (double delta : {0.0, 0.03, 0.12})
+                        for (double T : {0.0, 0.01, 0.5, 3.0, 30.0}) {
+                            const double e = euoption(put, sigma, S, 100, r, delta, T);
+                            const double a = amoption(put, sigma, S, 100, r, delta, T, &ve, &sstar);
+                            const double intrinsic = put ? 100 - S : S - 100;
+                            EXPECT_TRUE(e >= 0 && !std::signbit(e)) << put << sigma << " " << S << " " << T;
+                            EXPECT_TRUE(a >= 0 && !std::signbit(a)) << put << sigma << " " << S << " " << T;
+                            EXPECT_GE(a, intrinsic) << put << " " << sigma << " " << S << " " << r << " " << delta << " " << T;
+                            EXPECT_GE(a, e) << put << " " << sigma << " " << S << " " << r << " " << delta << " " << T;
+                        }
 }
 
 TEST(Amoption, QuotedContracts) {

@@ -23,3 +23,12 @@ set_tests_properties(direct_search_list PROPERTIES PASS_REGULAR_EXPRESSION "shek
 
 add_test(NAME direct_search_unknown_problem COMMAND ${DIRECT_SEARCH} rosenbrock)
 set_tests_properties(direct_search_unknown_problem PROPERTIES WILL_FAIL TRUE)
+
+# Infinite values on half the box, the centre included: the search goes on
+# around them, counts them and reaches the minimum left.
+add_test(NAME direct_search_hidden_constraint COMMAND ${DIRECT_SEARCH} branin-left --json)
+set_tests_properties(direct_search_hidden_constraint PROPERTIES
+  PASS_REGULAR_EXPRESSION "\"nonfinite\": 45,.*\"status\": 4")
+add_test(NAME direct_search_negative_epsilon COMMAND ${DIRECT_SEARCH} branin --epsilon -1)
+set_tests_properties(direct_search_negative_epsilon PROPERTIES
+  PASS_REGULAR_EXPRESSION "epsilon must be a finite number, 0 or above")

@@ -43,7 +43,10 @@ const char *kUsage =
     "  --resume-evals N     after the search stops, resume it with budget N\n"
     "Output:\n"
     "  --progress           print one line per iteration\n"
-    "  --json               print the result as a JSON object\n";
+    "  --json               print the result as a JSON object\n"
+    "\n"
+    "NaN and infinite objective values mark points outside the problem's domain:\n"
+    "the search goes on around them and reports how many it met.\n";
 
 [[noreturn]] void usage_error(const std::string &msg) {
     std::cerr << "direct-search: " << msg << "\n\n" << kUsage;
@@ -165,6 +168,7 @@ int main(int argc, char **argv) {
         j["f"] = r.f;
         j["evaluations"] = r.evaluations;
         j["iterations"] = r.iterations;
+        j["nonfinite"] = r.nonfinite;
         j["status"] = r.status;
         j["status_text"] = r.status_text;
         j["calls"] = search.calls();
@@ -175,14 +179,15 @@ int main(int argc, char **argv) {
         std::cout << j.dump(2) << "\n";
     } else {
         if (!r.ok) std::cerr << "direct-search: " << r.error << "\n";
+        if (!r.ok && r.evaluations == 0) return 1; // nothing was searched
         std::printf("problem:      %s (%s), %zu dimensions, %s\n", problem->title, problem->name,
                     problem->dimensions(), o.maximise ? "maximised" : "minimised");
         std::printf("best point:  ");
         for (double v : r.x) std::printf(" %.10g", v);
         std::printf("\nbest value:   %.15g\n", r.f);
         if (compare) std::printf("known min:    %.15g (relative error %.3g)\n", problem->minimum, rel);
-        std::printf("evaluations:  %lld\niterations:   %lld\nstatus:       %d (%s)\n", r.evaluations, r.iterations,
-                    r.status, r.status_text.c_str());
+        std::printf("evaluations:  %lld (%lld not finite)\niterations:   %lld\nstatus:       %d (%s)\n", r.evaluations,
+                    r.nonfinite, r.iterations, r.status, r.status_text.c_str());
     }
     return r.ok ? 0 : 1;
 }
