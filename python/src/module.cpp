@@ -10,6 +10,7 @@
 #include "direct_driver.hpp"
 #include "functions.hpp"
 #include "literal.hpp"
+#include "output.hpp"
 #include "mexhost.hpp"
 
 #include <pybind11/functional.h>
@@ -546,4 +547,22 @@ PYBIND11_MODULE(_core, m) {
         return to_python(raw, std::move(a));
     });
     m.def("_register_mexrun_functions", &mexrun::register_functions);
+    // Test support: the host array a Python value becomes, as mexrun's JSON
+    // object, and that array converted back to Python.
+    m.def("_host_json", [](py::object value) {
+        std::vector<py::object> keep;
+        Conversion how;
+        how.keep = &keep;
+        ArrayPtr a = to_host(value, how);
+        return mexrun::json_array(a.get());
+    });
+    m.def("_roundtrip", [](py::object value) {
+        std::vector<py::object> keep;
+        Conversion how;
+        how.keep = &keep;
+        how.lend_float64 = false;
+        ArrayPtr a = to_host(value, how);
+        const mxArray *raw = a.get();
+        return to_python(raw, std::move(a));
+    });
 }
