@@ -6,6 +6,7 @@
 // float64 input (and every boxpart state array) is lent to the plug-in, and
 // a full real output is handed to NumPy with its host array kept alive by a
 // capsule.
+#include "arg_generator.hpp"
 #include "array.hpp" // the host's array layout: the callable bound to a handle
 #include "direct_driver.hpp"
 #include "functions.hpp"
@@ -359,9 +360,9 @@ py::object to_python(const mxArray *a, ArrayPtr owned) {
         for (size_t k = 0; k <= cols; ++k) jc.mutable_data()[k] = int64_t(mxGetJc(a)[k]);
         py::object values = re;
         if (mxIsComplex(a)) {
-            py::array_t<double> im(nnz);
-            std::memcpy(im.mutable_data(), mxGetPi(a), nnz * sizeof(double));
-            values = re + py::module_::import("numpy").attr("multiply")(im, py::cast(std::complex<double>(0, 1)));
+            py::array_t<std::complex<double>> z(nnz);
+            for (size_t k = 0; k < nnz; ++k) z.mutable_data()[k] = {mxGetPr(a)[k], mxGetPi(a)[k]};
+            values = z;
         }
         py::object sp = py::module_::import("scipy.sparse");
         return sp.attr("csc_matrix")(py::make_tuple(values, ir, jc), py::make_tuple(dims[0], cols));
@@ -555,6 +556,23 @@ PYBIND11_MODULE(_core, m) {
         how.keep = &keep;
         ArrayPtr a = to_host(value, how);
         return mexrun::json_array(a.get());
+    });
+    // Test support: argument lists of the generated-input harness
+    // (tests/fuzz), as Python values: (arguments, nargout, description).
+    m.def("_generated_calls", [](uint64_t seed, size_t count, int max_args) {
+        fuzz::ArgGenerator gen(seed);
+        py::list calls;
+        for (size_t i = 0; i < count; ++i) {
+            fuzz::GeneratedArgs g = gen.args(max_args);
+            const int nargout = gen.nargout();
+            py::list args;
+            for (auto &a : g.arrays) {
+                const mxArray *raw = a.get();
+                args.append(to_python(raw, std::move(a)));
+            }
+            calls.append(py::make_tuple(args, nargout, g.description));
+        }
+        return calls;
     });
     m.def("_roundtrip", [](py::object value) {
         std::vector<py::object> keep;
