@@ -58,7 +58,15 @@ class DirectSearch:
                            ("level_capacity", level_capacity)):
             if value is not None:
                 options[key] = value
-        self._search = _core.Search(func, tuple(args), options)
+        # As in SciPy, func sees x as a 1-D array and args exactly as given
+        # (they do not pass through the host).
+        args = tuple(args)
+
+        def objective(x):
+            return func(x[:, 0], *args)
+
+        objective.__name__ = getattr(func, "__name__", "objective")
+        self._search = _core.Search(objective, (), options)
 
     def _result(self, fields):
         res = _Result(fields)
@@ -82,7 +90,8 @@ class DirectSearch:
 
 
 def direct(func, bounds, *, args=(), **options):
-    """Finds the global minimum of ``func(x, *args)`` over ``bounds`` by DIRECT.
+    """Finds the global minimum of ``func(x, *args)`` over ``bounds`` by DIRECT
+    (x a 1-D float64 array; the objective's value is its first element).
 
     Argument names follow scipy.optimize.direct where they mean the same:
     ``maxfun`` (evaluation budget, root included; default 1000*n), ``maxiter``
