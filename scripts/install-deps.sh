@@ -2,11 +2,14 @@
 # Installs the Debian packages the build and tests need, when missing.
 set -euo pipefail
 packages=(cmake g++ make libgtest-dev nlohmann-json3-dev)
-# Optional groups: "bench" for the benchmark peers, "octave" for the Octave build and suite.
+# Optional groups: "bench" for the benchmark peers, "octave" for the Octave build and suite,
+# "python" for the Python package, its tests (pip install into a venv) and its Dask layer.
 for group in "$@"; do
     case "$group" in
         bench) packages+=(libbenchmark-dev libboost-dev libeigen3-dev liblapack-dev python3) ;;
         octave) packages+=(octave liboctave-dev octave-statistics) ;;
+        python) packages+=(python3-dev python3-numpy python3-scipy python3-pytest python3-dask python3-distributed
+                           pybind11-dev python3-setuptools python3-wheel python3-pip python3-venv) ;;
     esac
 done
 missing=()

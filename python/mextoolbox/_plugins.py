@@ -103,7 +103,7 @@ def _make(name):
     return plugin
 
 
-def boxpart(objective, *state_and_extra, nargout=0):
+def boxpart(*args, nargout=0):
     """boxpart(objective, box_width, root_center, parent, offset, cut_dim, level,
     fval, level_size, level_min, params, intarray, *extra)
 
@@ -112,7 +112,6 @@ def boxpart(objective, *state_and_extra, nargout=0):
     Python callable (or a FunctionHandle), called as objective(x, *extra)
     with x a float64 column; an exception it raises abandons the call and
     is raised again here with its traceback."""
-    args = (objective,) + state_and_extra
     for k in _BOXPART_WRITTEN:
         if k < len(args) and not isinstance(args[k], _np.ndarray):
             raise TypeError("boxpart updates argument %d in place: pass a NumPy array" % (k + 1))
