@@ -44,6 +44,9 @@ _core._set_classes(Error, Warning, FunctionHandle)
 _bundled = _os.path.join(_os.path.dirname(__file__), "plugins")
 if not _os.environ.get("MEXHOST_PLUGIN_DIR") and _os.path.isdir(_bundled):
     _core.set_plugin_dir(_bundled)
+else:
+    # Fixed now, so that calls do not look the environment up each time.
+    _core.set_plugin_dir(_core.plugin_dir())
 
 plugin_dir = _core.plugin_dir
 list_plugins = _core.list_plugins

@@ -60,44 +60,16 @@ _BOXPART_WRITTEN = (3, 4, 5, 6, 7, 9, 11)
 
 
 def call(name, *args, nargout=1):
-    """Calls plug-in ``name`` with the host arguments; returns the tuple of
-    max(nargout, 1) outputs (None for an output a nargout=0 call left unset)."""
-    return _core.call(name, int(nargout), args)
-
-
-def _ndim(value):
-    if isinstance(value, _np.ndarray):
-        return value.ndim
-    if isinstance(value, (bool, int, float, complex, _np.generic)):
-        return 0
-    return None
-
-
-def _follow_shape(outputs, args, positions):
-    ndims = [_ndim(args[k]) for k in positions if k < len(args)]
-    if not ndims or any(d is None or d >= 2 for d in ndims):
-        return outputs
-    shaped = []
-    for out in outputs:
-        if isinstance(out, _np.ndarray) and out.ndim == 2 and out.shape[1] == 1:
-            if max(ndims) == 1:
-                out = out.reshape(out.shape[0])
-            elif out.shape[0] == 1:
-                out = out.reshape(())[()]
-        shaped.append(out)
-    return tuple(shaped)
+    """Calls plug-in ``name`` with the host arguments, keeping the host's
+    dimensions; returns the output (None when a nargout=0 call set none),
+    or the tuple of outputs when nargout > 1."""
+    return _core.call(name, nargout, args)
 
 
 def _make(name):
+    # A C++ callable: plugin(*args, nargout=1), no Python frame in between.
     form, what = PLUGINS[name]
-    positions = ELEMENTWISE.get(name)
-
-    def plugin(*args, nargout=1):
-        outputs = _core.call(name, int(nargout), args)
-        if positions is not None:
-            outputs = _follow_shape(outputs, args, positions)
-        return outputs[0] if nargout <= 1 else outputs
-
+    plugin = _core.Plugin(name, ELEMENTWISE.get(name))
     plugin.__name__ = plugin.__qualname__ = name
     plugin.__doc__ = "%s\n\n%s. Calls the plug-in %s; see docs/python.md." % (form, what, name)
     return plugin
@@ -116,8 +88,7 @@ def boxpart(*args, nargout=0):
         if k < len(args) and not isinstance(args[k], _np.ndarray):
             raise TypeError("boxpart updates argument %d in place: pass a NumPy array" % (k + 1))
     lent = [k for k in _BOXPART_STATE if k < len(args) and isinstance(args[k], _np.ndarray)]
-    outputs = _core.call("boxpart", int(nargout), args, lent)
-    return outputs[0] if nargout <= 1 else outputs
+    return _core.call("boxpart", nargout, args, lent)
 
 
 __all__ = sorted(PLUGINS)

@@ -20,6 +20,7 @@
 #include <pybind11/stl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <complex>
 #include <cstring>
 #include <memory>
@@ -57,6 +58,16 @@ struct PendingGuard {
         }
     }
 };
+
+// NumPy objects looked up once (kept for the life of the process).
+const py::object &numpy() {
+    static const py::object *np = new py::object(py::module_::import("numpy"));
+    return *np;
+}
+const py::object &numpy_generic() {
+    static const py::object *generic = new py::object(numpy().attr("generic"));
+    return *generic;
+}
 
 // ---------------------------------------------------------------- to host
 
@@ -117,7 +128,9 @@ const char *dtype_name(mxClassID cls, bool complex) {
 
 // A NumPy view over host data (Fortran order), owned by `base`.
 py::array view(const std::vector<size_t> &dims, mxClassID cls, void *data, py::handle base) {
-    py::dtype dt(dtype_name(cls, false));
+    static py::dtype *dtypes[mxFUNCTION_CLASS + 1] = {};
+    if (!dtypes[cls]) dtypes[cls] = new py::dtype(dtype_name(cls, false));
+    const py::dtype &dt = *dtypes[cls];
     std::vector<py::ssize_t> shape, strides;
     py::ssize_t stride = dt.itemsize();
     for (size_t d : dims) {
@@ -242,6 +255,13 @@ ArrayPtr sparse_to_host(py::handle obj) {
 }
 
 ArrayPtr to_host(py::handle obj, const Conversion &how) {
+    // Python floats and ints first: the common scalar arguments.
+    if (PyFloat_CheckExact(obj.ptr())) return ArrayPtr(mxCreateDoubleScalar(PyFloat_AS_DOUBLE(obj.ptr())));
+    if (PyLong_CheckExact(obj.ptr())) {
+        const double v = PyLong_AsDouble(obj.ptr());
+        if (v == -1.0 && PyErr_Occurred()) throw py::error_already_set();
+        return ArrayPtr(mxCreateDoubleScalar(v));
+    }
     if (obj.is_none()) return mexhost::make_double(0, 0);
     if (py::isinstance<py::bool_>(obj)) {
         ArrayPtr h = mexhost::make_array({1, 1}, mxLOGICAL_CLASS);
@@ -295,7 +315,7 @@ ArrayPtr to_host(py::handle obj, const Conversion &how) {
     if (py::isinstance(obj, g_handle_class)) return mexhost::make_function_handle(py::str(obj.attr("name")).cast<std::string>());
     if (py::hasattr(obj, "tocsc") && py::hasattr(obj, "nnz")) return sparse_to_host(obj); // scipy.sparse
     if (py::isinstance<py::float_>(obj) || py::isinstance<py::int_>(obj) || PyComplex_Check(obj.ptr()) ||
-        py::isinstance(obj, py::module_::import("numpy").attr("generic"))) {
+        py::isinstance(obj, numpy_generic())) {
         // Python and NumPy scalars: NumPy picks the class (int and float
         // give double, complex gives complex double, NumPy scalars keep theirs).
         py::object np = py::module_::import("numpy");
@@ -398,6 +418,7 @@ py::object to_python(const mxArray *a, ArrayPtr owned) {
 
 void report(const mexhost::CallResult &r) {
     if (!r.printed.empty()) py::module_::import("sys").attr("stdout").attr("write")(r.printed);
+    if (r.warnings.empty()) return;
     py::object warn = py::module_::import("warnings").attr("warn");
     for (const auto &w : r.warnings) warn(w, g_warning_class, 3);
 }
@@ -407,15 +428,61 @@ void report(const mexhost::CallResult &r) {
     throw py::error_already_set();
 }
 
-// Calls plug-in `name`. `lent` lists the 0-based arguments whose data the
-// plug-in updates in place (they must be writable Fortran-contiguous arrays).
-py::object call(const std::string &name, int nargout, py::tuple args, std::vector<int> lent) {
+// Results of element-wise plug-ins take the shape of their inputs: the
+// host's n x 1 column comes back 1-D when those inputs are at most 1-D, and
+// a 1 x 1 result of scalar inputs as a scalar.
+enum class Follow { Host, OneD, Scalar };
+
+Follow follow_of(const py::tuple &args, const py::handle &positions) {
+    if (positions.is_none()) return Follow::Host;
+    int most = -1;
+    for (py::handle p : positions) {
+        const size_t k = p.cast<size_t>();
+        if (k >= args.size()) continue;
+        PyObject *v = args[k].ptr();
+        int nd;
+        if (PyFloat_Check(v) || PyLong_Check(v) || PyComplex_Check(v) || py::isinstance(v, numpy_generic())) nd = 0;
+        else if (py::isinstance<py::array>(v)) nd = int(py::reinterpret_borrow<py::array>(v).ndim());
+        else return Follow::Host;
+        if (nd >= 2) return Follow::Host;
+        most = std::max(most, nd);
+    }
+    if (most < 0) return Follow::Host;
+    return most == 1 ? Follow::OneD : Follow::Scalar;
+}
+
+py::object output_to_python(ArrayPtr a, Follow follow) {
+    if (!a) return py::none(); // nargout 0 and the plug-in set nothing
+    const mwSize *d = mxGetDimensions(a.get());
+    const bool column = mxGetNumberOfDimensions(a.get()) == 2 && d[1] == 1 && !mxIsSparse(a.get()) &&
+                        (mxIsNumeric(a.get()) || mxGetClassID(a.get()) == mxLOGICAL_CLASS);
+    if (follow == Follow::Scalar && column && d[0] == 1 && mxIsDouble(a.get()) && !mxIsComplex(a.get()))
+        return py::float_(mxGetPr(a.get())[0]);
+    const size_t rows = d[0];
+    const mxArray *raw = a.get();
+    py::object out = to_python(raw, std::move(a));
+    if (follow == Follow::Host || !column) return out;
+    if (follow == Follow::OneD) return out.attr("reshape")(py::int_(rows));
+    if (rows == 1) return out.attr("reshape")(py::tuple()).attr("__getitem__")(py::tuple());
+    return out;
+}
+
+// Calls plug-in `name`. `lent` (None or positions) lists the 0-based
+// arguments whose data the plug-in updates in place (they must be writable
+// Fortran-contiguous arrays); `follow` (None or positions) the arguments
+// whose shape element-wise results take. Returns the output, or the tuple
+// of outputs when nargout > 1.
+py::object call(const std::string &name, int nargout, py::tuple args, py::object lent, py::object follow) {
     std::vector<py::object> keep;
     std::vector<ArrayPtr> inputs;
-    for (size_t k = 0; k < py::len(args); ++k) {
+    inputs.reserve(args.size());
+    std::vector<size_t> lent_positions;
+    if (!lent.is_none())
+        for (py::handle p : lent) lent_positions.push_back(p.cast<size_t>());
+    for (size_t k = 0; k < args.size(); ++k) {
         Conversion how;
         how.keep = &keep;
-        how.lend_any = std::find(lent.begin(), lent.end(), int(k)) != lent.end();
+        how.lend_any = std::find(lent_positions.begin(), lent_positions.end(), k) != lent_positions.end();
         try {
             inputs.push_back(to_host(args[k], how));
         } catch (const py::value_error &e) {
@@ -427,6 +494,7 @@ py::object call(const std::string &name, int nargout, py::tuple args, std::vecto
             raise_error(e.what());
         }
     }
+    const Follow shape = follow_of(args, follow);
     mexhost::CallResult r;
     PendingGuard pending;
     {
@@ -437,13 +505,32 @@ py::object call(const std::string &name, int nargout, py::tuple args, std::vecto
     pending.rethrow();
     report(r);
     if (!r.ok) raise_error(r.error);
+    if (nargout <= 1) return output_to_python(std::move(r.outputs[0]), shape);
     py::tuple out(r.outputs.size());
-    for (size_t k = 0; k < r.outputs.size(); ++k) {
-        const mxArray *a = r.outputs[k].get();
-        out[k] = a ? to_python(a, std::move(r.outputs[k])) : py::none(); // nargout 0, nothing set
-    }
+    for (size_t k = 0; k < r.outputs.size(); ++k) out[k] = output_to_python(std::move(r.outputs[k]), shape);
     return std::move(out);
 }
+
+// A plug-in as a Python callable: plugin(*args, nargout=1).
+struct Plugin {
+    std::string name;
+    py::object follow; // positions whose shape element-wise results take, or None
+    py::object lent;   // positions lent for in-place updates, or None
+    int default_nargout = 1;
+
+    py::object operator()(py::args args, py::kwargs kwargs) const {
+        int nargout = default_nargout;
+        if (kwargs.size() > 0) {
+            for (auto item : kwargs) {
+                if (py::str(item.first).cast<std::string>() != "nargout")
+                    throw py::type_error(name + "() got an unexpected keyword argument '" +
+                                         py::str(item.first).cast<std::string>() + "'");
+                nargout = item.second.cast<int>();
+            }
+        }
+        return call(name, nargout, args, lent, follow);
+    }
+};
 
 // ------------------------------------------------------------------ DIRECT
 
@@ -523,8 +610,17 @@ PYBIND11_MODULE(_core, m) {
         g_warning_class = warning;
         g_handle_class = handle;
     });
-    m.def("call", &call, py::arg("name"), py::arg("nargout"), py::arg("args"), py::arg("lent") = std::vector<int>{},
-          "Calls plug-in NAME with ARGS, returning a tuple of max(nargout, 1) outputs.");
+    m.def("call", &call, py::arg("name"), py::arg("nargout"), py::arg("args"), py::arg("lent") = py::none(),
+          py::arg("follow") = py::none(),
+          "Calls plug-in NAME with the tuple ARGS; returns the output, or the tuple of outputs when nargout > 1.");
+    py::class_<Plugin>(m, "Plugin", py::dynamic_attr())
+        .def(py::init([](std::string name, py::object follow, py::object lent, int nargout) {
+                 return Plugin{std::move(name), std::move(follow), std::move(lent), nargout};
+             }),
+             py::arg("name"), py::arg("follow") = py::none(), py::arg("lent") = py::none(), py::arg("nargout") = 1)
+        .def("__call__", &Plugin::operator())
+        .def_readonly("name", &Plugin::name)
+        .def("__repr__", [](const Plugin &p) { return "<mextoolbox plug-in " + p.name + ">"; });
     m.def("set_plugin_dir", &mexhost::set_plugin_dir);
     m.def("plugin_dir", &mexhost::plugin_dir);
     m.def("list_plugins", &mexhost::list_plugins);
@@ -573,6 +669,23 @@ PYBIND11_MODULE(_core, m) {
             calls.append(py::make_tuple(args, nargout, g.description));
         }
         return calls;
+    });
+    // Benchmark support: seconds per call of plug-in NAME made from C++ on
+    // arrays converted once (the in-process peer of a call from Python).
+    m.def("_time_inprocess", [](const std::string &name, int nargout, py::tuple args, int repeats) {
+        std::vector<py::object> keep;
+        std::vector<ArrayPtr> inputs;
+        Conversion how;
+        how.keep = &keep;
+        how.lend_float64 = false;
+        for (auto a : args) inputs.push_back(to_host(a, how));
+        std::vector<const mxArray *> in;
+        for (auto &a : inputs) in.push_back(a.get());
+        py::gil_scoped_release nogil;
+        mexhost::call(name, nargout, in); // loads the plug-in
+        const auto t0 = std::chrono::steady_clock::now();
+        for (int k = 0; k < repeats; ++k) mexhost::call(name, nargout, in);
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / repeats;
     });
     m.def("_roundtrip", [](py::object value) {
         std::vector<py::object> keep;
