@@ -1,0 +1,194 @@
+"""Benchmarks of the Python package beside their peers, printed as the
+"Python" section of docs/performance.md (bench.sh appends it):
+
+- a one-element call from Python against scipy.special's one-element call;
+- a 10^6-element call from Python against the same call made from C++ in
+  the same process (the host call on arrays converted beforehand);
+- a distributed.LocalCluster of 2 worker processes against 1 on 10^7-element
+  CDF evaluations and 10^6 batched 4x4 solves;
+- direct() against scipy.optimize.direct on the nine standard problems.
+
+Run with the package importable (PYTHONPATH=build/python).
+"""
+import argparse
+import math
+import os
+import platform
+import sys
+import time
+import timeit
+import warnings
+
+import numpy as np
+import scipy.optimize
+import scipy.special as ss
+
+import mextoolbox as mt
+from mextoolbox import _core
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests"))
+from direct_problems import PROBLEMS, bounds  # noqa: E402
+
+
+def best(f, number, repeat):
+    return min(timeit.repeat(f, number=number, repeat=repeat)) / number
+
+
+def one_element(quick):
+    n = 5000 if quick else 50000
+    r = 3 if quick else 7
+    rows = []
+    cases = [("gausscum(x)", "ndtr(x)", lambda: mt.gausscum(0.3), lambda: ss.ndtr(0.3), "gausscum", (0.3,)),
+             ("gamma_lower(x, a)", "gammainc(a, x)", lambda: mt.gamma_lower(0.3, 2.5), lambda: ss.gammainc(2.5, 0.3),
+              "gamma_lower", (0.3, 2.5)),
+             ("gaussquant(p)", "ndtri(p)", lambda: mt.gaussquant(0.3), lambda: ss.ndtri(0.3), "gaussquant", (0.3,)),
+             ("digamma(x)", "psi(x)", lambda: mt.digamma(0.3), lambda: ss.psi(0.3), "digamma", (0.3,))]
+    for ours_name, peer_name, ours, peer, plugin, args in cases:
+        t_ours, t_peer = best(ours, n, r), best(peer, n, r)
+        t_cpp = _core._time_inprocess(plugin, 1, args, n * 4)
+        rows.append("| `%s` | `%s` | %.2f | %.2f | **%.2f** | %.2f |" % (
+            ours_name, peer_name, t_ours * 1e6, t_peer * 1e6, t_ours / t_peer, t_cpp * 1e6))
+    return rows
+
+
+def million(quick):
+    n = 10**6
+    r = 3 if quick else 7
+    x = np.linspace(0.001, 0.999, n)
+    rows = []
+    for label, f, plugin, args in [("gausscum(x)", lambda: mt.gausscum(x), "gausscum", (x,)),
+                                   ("gaussquant(p)", lambda: mt.gaussquant(x), "gaussquant", (x,)),
+                                   ("digamma(x)", lambda: mt.digamma(x), "digamma", (x,)),
+                                   ("gamma_lower(x, a)", lambda: mt.gamma_lower(x, 2.5), "gamma_lower", (x, 2.5))]:
+        t_py = best(f, 3, r)
+        t_cpp = min(_core._time_inprocess(plugin, 1, args, 3) for _ in range(r))
+        rows.append("| `%s` | %.2f | %.2f | **%.3f** |" % (label, t_py * 1e3, t_cpp * 1e3, t_py / t_cpp))
+    return rows
+
+
+def cluster(quick):
+    import dask.array as da
+    from distributed import Client, LocalCluster, wait
+
+    import mextoolbox.dask as mtd
+
+    n_cdf = 10**6 if quick else 10**7
+    n_solve = 10**5 if quick else 10**6
+    repeats = 2 if quick else 3
+
+    def timed(client, build):
+        times = []
+        for _ in range(repeats):
+            inputs = build()
+            inputs = [client.persist(a) for a in inputs]
+            wait(inputs)
+            t0 = time.perf_counter()
+            out = client.persist(work(*inputs))
+            wait(out)
+            times.append(time.perf_counter() - t0)
+            del out, inputs
+        return min(times)
+
+    results = {}
+    for workers in (1, 2):
+        with LocalCluster(n_workers=workers, threads_per_worker=1, processes=True, host="127.0.0.1",
+                          dashboard_address=None) as lc, Client(lc) as client:
+            work = lambda x: mtd.gamma_lower(x, 2.5)  # noqa: E731
+            t_cdf = timed(client, lambda: [da.random.uniform(0, 10, n_cdf, chunks=n_cdf // 8)])
+            work = lambda b, a: mtd.batchsolve(b, a)  # noqa: E731
+            rng_chunks = n_solve // 8
+            t_solve = timed(client, lambda: [da.random.uniform(-1, 1, (n_solve, 4), chunks=(rng_chunks, 4)),
+                                             da.random.uniform(-1, 1, (n_solve, 16), chunks=(rng_chunks, 16))])
+            results[workers] = (t_cdf, t_solve)
+    x = np.random.uniform(0, 10, n_cdf)
+    t_inproc_cdf = best(lambda: mt.gamma_lower(x, 2.5), 1, repeats)
+    b, a = np.random.uniform(-1, 1, (n_solve, 4)), np.random.uniform(-1, 1, (n_solve, 16))
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore")
+        t_inproc_solve = best(lambda: mt.batchsolve(b, a), 1, repeats)
+    rows = ["| %s gamma_lower, 8 chunks | %.1f | %.1f | **%.2f** | %.1f |" % (
+                "{:.0e}".format(n_cdf).replace("e+0", "e"), results[1][0] * 1e3, results[2][0] * 1e3,
+                results[1][0] / results[2][0], t_inproc_cdf * 1e3),
+            "| %s batchsolve 4x4, 8 chunks | %.1f | %.1f | **%.2f** | %.1f |" % (
+                "{:.0e}".format(n_solve).replace("e+0", "e"), results[1][1] * 1e3, results[2][1] * 1e3,
+                results[1][1] / results[2][1], t_inproc_solve * 1e3)]
+    return rows
+
+
+def direct_rows(quick):
+    rows = []
+    for name in sorted(PROBLEMS):
+        f, lower, upper, minimum, evaluations, _ = PROBLEMS[name]
+        point = np.asarray([(lo + hi) / 2 for lo, hi in zip(lower, upper)])
+        t_f = best(lambda: f(point), 2000, 3)
+
+        def per_eval(run):
+            totals = []
+            for _ in range(3 if quick else 7):
+                t0 = time.perf_counter()
+                res = run()
+                totals.append(time.perf_counter() - t0)
+            return res, max(min(totals) - res.nfev * t_f, 0.0) / res.nfev
+
+        budget = 20000
+        ours, ours_t = per_eval(lambda: mt.direct(f, bounds(name), maxfun=budget, maxiter=100000, f_min=minimum,
+                                                  f_min_rtol=1e-4))
+        peer_l, peer_l_t = per_eval(lambda: scipy.optimize.direct(f, bounds(name), maxfun=budget, maxiter=100000,
+                                                                  f_min=minimum, f_min_rtol=1e-4))
+        peer, peer_t = per_eval(lambda: scipy.optimize.direct(f, bounds(name), maxfun=budget, maxiter=100000,
+                                                              f_min=minimum, f_min_rtol=1e-4, locally_biased=False))
+
+        def evals(res):
+            ok = abs(res.fun - minimum) <= 1e-4 * abs(minimum)
+            return str(res.nfev) if ok else "%d (not reached)" % res.nfev
+
+        rows.append("| %s | %s | %s | %s | %.2f | %.2f | %.2f | %.2f |" % (
+            name, evals(ours), evals(peer), evals(peer_l), t_f * 1e6, ours_t * 1e6, peer_t * 1e6, peer_l_t * 1e6))
+    return rows
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--quick", action="store_true", help="fewer repetitions and smaller cluster runs")
+    parser.add_argument("--no-cluster", action="store_true")
+    opts = parser.parse_args()
+    print("## Python\n")
+    print("Measured by `python/bench/bench_python.py` (called by `bench.sh`) on %s with %d cores, "
+          "Python %s, NumPy %s, SciPy %s. Times are the best of several repetitions in one run; "
+          "ratios are ours over the peer.\n" % (platform.machine(), os.cpu_count(), platform.python_version(),
+                                                np.__version__, __import__("scipy").__version__))
+    print("### One-element calls against scipy.special (target: within 3x)\n")
+    print("A Python float in, a Python float out. The last column is the same plug-in call made from C++ "
+          "in the same process (the host's call path and the kernel, no Python).\n")
+    print("| ours | scipy.special | ours (µs) | SciPy (µs) | ratio | C++ host call (µs) |")
+    print("|---|---|---|---|---|---|")
+    print("\n".join(one_element(opts.quick)))
+    print("\n### 10⁶-element calls against the same call from C++ (target: within 10%)\n")
+    print("A 1-D float64 array of 10⁶ elements, lent to the plug-in without a copy; the result's host array "
+          "becomes the NumPy array's buffer.\n")
+    print("| call | Python (ms) | C++ (ms) | ratio |")
+    print("|---|---|---|---|")
+    print("\n".join(million(opts.quick)))
+    if not opts.no_cluster:
+        print("\n### LocalCluster: 2 worker processes against 1\n")
+        print("`mextoolbox.dask` on a `distributed.LocalCluster` (one thread per worker process, loopback). "
+              "Inputs are generated on the workers and kept there before the timing; the timed step is the "
+              "plug-in calls, results kept on the workers. The last column is one in-process call on the "
+              "whole arrays.\n")
+        print("| work | 1 worker (ms) | 2 workers (ms) | speed-up | in-process (ms) |")
+        print("|---|---|---|---|---|")
+        print("\n".join(cluster(opts.quick)))
+    print("\n### direct() against scipy.optimize.direct\n")
+    print("Evaluations to reach 0.01% of the known minimum (`f_min_rtol=1e-4`, root included) and the time per "
+          "evaluation beyond the objective (run time less evaluations times the objective's own cost, all "
+          "divided by the evaluations). Ours runs with its defaults (the original method, centre-to-vertex "
+          "sizes); SciPy with `locally_biased=False` (the original method) and with its default `True` "
+          "(DIRECT-L).\n")
+    print("| problem | ours: evals | SciPy: evals | SciPy DIRECT-L: evals | objective (µs) | ours (µs/eval) "
+          "| SciPy (µs/eval) | SciPy DIRECT-L (µs/eval) |")
+    print("|---|---|---|---|---|---|---|---|")
+    print("\n".join(direct_rows(opts.quick)))
+
+
+if __name__ == "__main__":
+    main()
