@@ -44,8 +44,13 @@ def one_element(quick):
              ("gaussquant(p)", "ndtri(p)", lambda: mt.gaussquant(0.3), lambda: ss.ndtri(0.3), "gaussquant", (0.3,)),
              ("digamma(x)", "psi(x)", lambda: mt.digamma(0.3), lambda: ss.psi(0.3), "digamma", (0.3,))]
     for ours_name, peer_name, ours, peer, plugin, args in cases:
-        t_ours, t_peer = best(ours, n, r), best(peer, n, r)
-        t_cpp = _core._time_inprocess(plugin, 1, args, n * 4)
+        # Rounds alternate between ours, the peer and the C++ call, so a busy
+        # spell of the shared machine falls on all of them alike.
+        t_ours = t_peer = t_cpp = math.inf
+        for _ in range(r):
+            t_ours = min(t_ours, best(ours, n, 1))
+            t_peer = min(t_peer, best(peer, n, 1))
+            t_cpp = min(t_cpp, _core._time_inprocess(plugin, 1, args, n))
         rows.append("| `%s` | `%s` | %.2f | %.2f | **%.2f** | %.2f |" % (
             ours_name, peer_name, t_ours * 1e6, t_peer * 1e6, t_ours / t_peer, t_cpp * 1e6))
     return rows
@@ -53,15 +58,17 @@ def one_element(quick):
 
 def million(quick):
     n = 10**6
-    r = 3 if quick else 7
+    r = 5 if quick else 15
     x = np.linspace(0.001, 0.999, n)
     rows = []
     for label, f, plugin, args in [("gausscum(x)", lambda: mt.gausscum(x), "gausscum", (x,)),
                                    ("gaussquant(p)", lambda: mt.gaussquant(x), "gaussquant", (x,)),
                                    ("digamma(x)", lambda: mt.digamma(x), "digamma", (x,)),
                                    ("gamma_lower(x, a)", lambda: mt.gamma_lower(x, 2.5), "gamma_lower", (x, 2.5))]:
-        t_py = best(f, 3, r)
-        t_cpp = min(_core._time_inprocess(plugin, 1, args, 3) for _ in range(r))
+        t_py = t_cpp = math.inf
+        for _ in range(r):
+            t_py = min(t_py, best(f, 1, 1))
+            t_cpp = min(t_cpp, _core._time_inprocess(plugin, 1, args, 1))
         rows.append("| `%s` | %.2f | %.2f | **%.3f** |" % (label, t_py * 1e3, t_cpp * 1e3, t_py / t_cpp))
     return rows
 
@@ -115,28 +122,39 @@ def cluster(quick):
     return rows
 
 
+class TimedObjective:
+    """The objective with the time spent inside it summed up."""
+
+    def __init__(self, f):
+        self.f, self.spent = f, 0.0
+
+    def __call__(self, x):
+        t0 = time.perf_counter()
+        v = self.f(x)
+        self.spent += time.perf_counter() - t0
+        return v
+
+
 def direct_rows(quick):
     rows = []
     for name in sorted(PROBLEMS):
         f, lower, upper, minimum, evaluations, _ = PROBLEMS[name]
-        point = np.asarray([(lo + hi) / 2 for lo, hi in zip(lower, upper)])
-        t_f = best(lambda: f(point), 2000, 3)
 
         def per_eval(run):
-            totals = []
+            best_beyond = math.inf
             for _ in range(3 if quick else 7):
+                g = TimedObjective(f)
                 t0 = time.perf_counter()
-                res = run()
-                totals.append(time.perf_counter() - t0)
-            return res, max(min(totals) - res.nfev * t_f, 0.0) / res.nfev
+                res = run(g)
+                total = time.perf_counter() - t0
+                best_beyond = min(best_beyond, (total - g.spent) / res.nfev)
+            return res, best_beyond, g.spent / res.nfev
 
         budget = 20000
-        ours, ours_t = per_eval(lambda: mt.direct(f, bounds(name), maxfun=budget, maxiter=100000, f_min=minimum,
-                                                  f_min_rtol=1e-4))
-        peer_l, peer_l_t = per_eval(lambda: scipy.optimize.direct(f, bounds(name), maxfun=budget, maxiter=100000,
-                                                                  f_min=minimum, f_min_rtol=1e-4))
-        peer, peer_t = per_eval(lambda: scipy.optimize.direct(f, bounds(name), maxfun=budget, maxiter=100000,
-                                                              f_min=minimum, f_min_rtol=1e-4, locally_biased=False))
+        common = dict(maxfun=budget, maxiter=100000, f_min=minimum, f_min_rtol=1e-4)
+        ours, ours_t, t_f = per_eval(lambda g: mt.direct(g, bounds(name), **common))
+        peer, peer_t, _ = per_eval(lambda g: scipy.optimize.direct(g, bounds(name), locally_biased=False, **common))
+        peer_l, peer_l_t, _ = per_eval(lambda g: scipy.optimize.direct(g, bounds(name), **common))
 
         def evals(res):
             ok = abs(res.fun - minimum) <= 1e-4 * abs(minimum)
@@ -152,6 +170,7 @@ def main():
     parser.add_argument("--quick", action="store_true", help="fewer repetitions and smaller cluster runs")
     parser.add_argument("--no-cluster", action="store_true")
     opts = parser.parse_args()
+    load_start = os.getloadavg()[0]
     print("## Python\n")
     print("Measured by `python/bench/bench_python.py` (called by `bench.sh`) on %s with %d cores, "
           "Python %s, NumPy %s, SciPy %s. Times are the best of several repetitions in one run; "
@@ -180,14 +199,16 @@ def main():
         print("\n".join(cluster(opts.quick)))
     print("\n### direct() against scipy.optimize.direct\n")
     print("Evaluations to reach 0.01% of the known minimum (`f_min_rtol=1e-4`, root included) and the time per "
-          "evaluation beyond the objective (run time less evaluations times the objective's own cost, all "
-          "divided by the evaluations). Ours runs with its defaults (the original method, centre-to-vertex "
+          "evaluation beyond the objective (run time less the time spent inside the objective, divided by the "
+          "evaluations; best of several runs). Ours runs with its defaults (the original method, centre-to-vertex "
           "sizes); SciPy with `locally_biased=False` (the original method) and with its default `True` "
           "(DIRECT-L).\n")
     print("| problem | ours: evals | SciPy: evals | SciPy DIRECT-L: evals | objective (µs) | ours (µs/eval) "
           "| SciPy (µs/eval) | SciPy DIRECT-L (µs/eval) |")
     print("|---|---|---|---|---|---|---|---|")
     print("\n".join(direct_rows(opts.quick)))
+    print("\nLoad average of the machine (1 minute) at the start and the end of these measurements: %.1f and "
+          "%.1f on %d cores." % (load_start, os.getloadavg()[0], os.cpu_count()))
 
 
 if __name__ == "__main__":
