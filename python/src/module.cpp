@@ -620,7 +620,13 @@ PYBIND11_MODULE(_core, m) {
              py::arg("name"), py::arg("follow") = py::none(), py::arg("lent") = py::none(), py::arg("nargout") = 1)
         .def("__call__", &Plugin::operator())
         .def_readonly("name", &Plugin::name)
-        .def("__repr__", [](const Plugin &p) { return "<mextoolbox plug-in " + p.name + ">"; });
+        .def("__repr__", [](const Plugin &p) { return "<mextoolbox plug-in " + p.name + ">"; })
+        // Pickled by name (for client.submit and the like): unpickling looks
+        // the function up in the receiving process's mextoolbox.
+        .def("__reduce__", [](const Plugin &p) {
+            return py::make_tuple(py::module_::import("builtins").attr("getattr"),
+                                  py::make_tuple(py::module_::import("mextoolbox"), p.name));
+        });
     m.def("set_plugin_dir", &mexhost::set_plugin_dir);
     m.def("plugin_dir", &mexhost::plugin_dir);
     m.def("list_plugins", &mexhost::list_plugins);

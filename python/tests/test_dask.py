@@ -87,6 +87,11 @@ def test_on_two_worker_processes_bit_for_bit(client, name):
     assert result[0].numblocks[0] == -(-np.shape(reference[0])[0] // CHUNK)
 
 
+def test_plain_functions_travel_to_workers(client):
+    x = np.linspace(-3, 3, 11)
+    assert same_bits(client.submit(mt.gausscum, x).result(), mt.gausscum(x))
+
+
 def test_errors_surface_before_the_graph_runs():
     with pytest.raises(mt.Error):
         mtd.batchsolve(da.ones((10, 3), chunks=5), np.ones((10, 4)))
