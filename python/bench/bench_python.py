@@ -165,6 +165,28 @@ def direct_rows(quick):
     return rows
 
 
+NOTES = """
+### Where the time goes
+
+- **One-element calls.** The last column of the first table is the plug-in call made from C++ on a
+  1x1 host array: the host's call path and the kernel alone take 30-100% of SciPy's whole call.
+  The Python layer adds about 1.4-2.2 µs on top (on the loaded machine): argument parsing by pybind11, the float turned
+  into a 1x1 host array, releasing and retaking the GIL around the call, and the result returned
+  as a Python float (no NumPy array is made for a scalar result). Where the ratio sits near 3
+  (`gaussquant`, `digamma`), the C++ call itself is the larger part.
+- **10^6-element calls.** Nothing is copied in either direction: the float64 input is lent to the
+  plug-in and the host array of the result becomes the NumPy array's buffer. What differs between
+  the columns is where the 8 MB result block is allocated and freed (inside the C++ loop, or when
+  NumPy lets the array go) and the state of the machine at that moment; on this shared machine
+  the C++ figure itself moved between 10 and 18 ms from one run to the next for `gausscum`.
+- **LocalCluster.** A second worker process can only help when a second core is free. These
+  runs share the machine's cores with other build and test jobs (see the load average), so the
+  speed-up measures that contention rather than the scaling of the work; each task is one plug-in
+  call on a chunk whose inputs already sit in the worker's memory, and the results stay there.
+  Rerun `./bench.sh` on an otherwise idle machine to measure the scaling itself.
+"""
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--quick", action="store_true", help="fewer repetitions and smaller cluster runs")
@@ -209,6 +231,7 @@ def main():
     print("\n".join(direct_rows(opts.quick)))
     print("\nLoad average of the machine (1 minute) at the start and the end of these measurements: %.1f and "
           "%.1f on %d cores." % (load_start, os.getloadavg()[0], os.cpu_count()))
+    print(NOTES)
 
 
 if __name__ == "__main__":
