@@ -75,7 +75,20 @@ struct Conversion {
     bool lend_any = false;           // lend data of every class (boxpart state arrays)
     bool lend_float64 = true;        // lend Fortran-ordered float64 data
     std::vector<py::object> *keep{}; // Python objects whose data is lent
+    int depth = 0;                   // cells within cells so far
 };
+
+// Deeper nesting (or a list that contains itself) is refused rather than
+// followed until the stack runs out.
+constexpr int kMaxNesting = 200;
+
+Conversion nested(const Conversion &how) {
+    if (how.depth >= kMaxNesting) throw py::value_error("cells nested more than 200 deep");
+    Conversion inner = how;
+    inner.lend_any = false;
+    ++inner.depth;
+    return inner;
+}
 
 ArrayPtr to_host(py::handle obj, const Conversion &how);
 
@@ -277,11 +290,9 @@ ArrayPtr to_host(py::handle obj, const Conversion &how) {
             std::vector<size_t> dims = host_dims(a);
             ArrayPtr c = mexhost::make_array(dims, mxCELL_CLASS);
             py::object flat = a.attr("ravel")("F");
-            for (size_t k = 0; k < size_t(a.size()); ++k) {
-                Conversion inner = how;
-                inner.lend_any = false;
+            const Conversion inner = nested(how);
+            for (size_t k = 0; k < size_t(a.size()); ++k)
                 mxSetCell(c.get(), k, to_host(flat[py::int_(k)], inner).release());
-            }
             return c;
         }
         if (a.dtype().kind() == 'U' && a.ndim() == 0) return to_host(a.attr("item")(), how);
@@ -305,11 +316,8 @@ ArrayPtr to_host(py::handle obj, const Conversion &how) {
         py::sequence s = py::reinterpret_borrow<py::sequence>(obj);
         const size_t n = py::len(s);
         ArrayPtr c = mexhost::make_array({n == 0 ? size_t(0) : size_t(1), n}, mxCELL_CLASS);
-        for (size_t k = 0; k < n; ++k) {
-            Conversion inner = how;
-            inner.lend_any = false;
-            mxSetCell(c.get(), k, to_host(s[k], inner).release());
-        }
+        const Conversion inner = nested(how);
+        for (size_t k = 0; k < n; ++k) mxSetCell(c.get(), k, to_host(s[k], inner).release());
         return c;
     }
     if (py::isinstance(obj, g_handle_class)) return mexhost::make_function_handle(py::str(obj.attr("name")).cast<std::string>());

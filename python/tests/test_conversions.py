@@ -141,6 +141,12 @@ def test_unconvertible_values_are_type_errors():
     for value in (object(), b"bytes", np.array(["ab"]), np.zeros(2, dtype=np.float16), {1: 2}):
         with pytest.raises(TypeError):
             mextoolbox.gausscum(value)
+    loop = []
+    loop.append(loop)
+    with pytest.raises(ValueError, match="nested"):
+        mextoolbox.gausscum(loop)
+    with pytest.raises(OverflowError):
+        mextoolbox.gausscum(10**400)
 
 
 def test_elementwise_results_follow_the_input_shape():
