@@ -25,3 +25,7 @@
 %     binsum([0.5 0.5; 1 0], [1 2; 2 2])   % [0.5 0.5; 0 1]
 %
 %   See also leastvals.
+
+%!assert (binsum ([0.5 0.5; 1 0], [1 2; 2 2]), [0.5 0.5; 0 1])
+%!assert (binsum ([1 2 3; 4 5 6; 7 8 9], [3 3.7 1; 2 2 2; 1 2 3]), [3 0 3; 0 15 0; 7 8 9])
+%!error <binsum: Two arguments must be passed> S = binsum (1);

@@ -21,3 +21,7 @@
 %     leastidx([3 1 2; 5 5 4])   % uint32([2; 3])
 %
 %   See also leastvals.
+
+%!assert (leastidx ([3 1 2; 5 5 4]), uint32 ([2; 3]))
+%!assert (leastidx ([2 1 1]), uint32 (2))  # the first of equal minima
+%!error <leastidx: No input argument passed.> j = leastidx ();

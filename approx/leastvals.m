@@ -18,3 +18,13 @@
 %     [v, j] = leastvals([3 1 2; 5 5 4])   % v = [1; 4], j = [2; 3]
 %
 %   See also leastidx.
+
+%!test
+%! [v, j] = leastvals ([3 1 2; 5 5 4]);
+%! assert (v, [1; 4]);
+%! assert (j, [2; 3]);
+%!test  # NaN in column 1 stays the minimum
+%! [v, j] = leastvals ([NaN 1 2]);
+%! assert (v, NaN);
+%! assert (j, 1);
+%!error <leastvals: No input argument passed.> v = leastvals ();

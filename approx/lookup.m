@@ -16,10 +16,11 @@
 %   With endadj 0, 1, 2, 3 and a strictly increasing table the result equals
 %   that of Octave's own lookup with no option, 'l', 'r' and 'lr'.
 %
-%   NOTE: on Octave's path this plug-in hides the built-in function lookup,
-%   which Octave's own functions call (ismember, for one, then returns wrong
-%   results). Call the built-in one as builtin('lookup', ...), and keep the
-%   toolbox off the path in sessions that need those functions.
+%   In GNU Octave, a call of a form this plug-in does not take and Octave's
+%   built-in lookup does (a text option, cell arrays of strings, text, other
+%   classes than double, complex or sparse arguments, an empty or a
+%   descending table) is answered by the built-in, so Octave's own functions
+%   that call lookup behave as without the toolbox.
 %
 %   Errors (exact messages):
 %     "Two arguments must be passed"             fewer than two inputs
@@ -32,3 +33,9 @@
 %     lookup([1 2 3], [0 1 1.5 3 4], 3)   % [1 1 1 2 2]
 %
 %   See also rowlocate.
+
+%!assert (lookup ([1 2 3], [0 1 1.5 3 4]), [0 1 1 3 3])
+%!assert (lookup ([1 2 3], [0 1 1.5 3 4], 3), [1 1 1 2 2])
+%!assert (lookup ([1 2 3 4], [2.5 NaN]), [2 NaN])
+%!assert (lookup ({'a', 'c', 'e'}, {'c', 'd'}, 'm'), [2 0])  # Octave's built-in answers
+%!error <lookup: Table must contain at least one element> I = lookup (zeros (1, 0), 1, 1);

@@ -7,7 +7,69 @@
 
 #include <cmath>
 
-void mexFunction(int, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
+#ifdef HAVE_OCTAVE
+// Under GNU Octave this plug-in shares its name with Octave's built-in
+// lookup, which Octave's own functions call (interp1, ppval, ismember, the
+// handling of undefined names...). Every call the built-in accepts and this
+// plug-in's form does not goes to the built-in, so those functions behave as
+// without the toolbox. The built-in takes two or three arguments, the third
+// a text option; table and values both numeric (any class, complex or
+// sparse), both text, or a cell array of strings with a string or a cell
+// array of strings; and it accepts an empty or a descending table.
+namespace {
+
+bool is_cellstr(const mxArray *a) {
+    if (!mxIsCell(a)) return false;
+    const size_t n = mxGetNumberOfElements(a);
+    for (size_t i = 0; i < n; ++i) {
+        const mxArray *c = mxGetCell(a, i);
+        if (!c || !mxIsChar(c)) return false;
+    }
+    return true;
+}
+
+bool builtin_accepts(int nrhs, const mxArray *prhs[]) {
+    if (nrhs != 2 && nrhs != 3) return false;
+    if (nrhs == 3 && !mxIsChar(prhs[2])) return false;
+    const mxArray *table = prhs[0], *y = prhs[1];
+    if (mxIsNumeric(table) && mxIsNumeric(y)) return true;
+    if (mxIsChar(table) && mxIsChar(y)) return true;
+    return is_cellstr(table) && (mxIsChar(y) || is_cellstr(y));
+}
+
+// This plug-in's own form: real full double table (non-empty, not
+// descending) and values, and no text option.
+bool own_form(int nrhs, const mxArray *prhs[]) {
+    if (nrhs == 3 && mxIsChar(prhs[2])) return false;
+    const mxArray *table = prhs[0], *y = prhs[1];
+    for (const mxArray *a : {table, y})
+        if (!mxIsDouble(a) || mxIsSparse(a) || mxIsComplex(a)) return false;
+    const size_t n = mxGetNumberOfElements(table);
+    if (n == 0) return false;
+    const double *t = mxGetPr(table);
+    return !(t[n - 1] < t[0]);
+}
+
+void call_builtin(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
+    mxArray *args[4];
+    args[0] = mxCreateString("lookup");
+    for (int i = 0; i < nrhs; ++i) args[i + 1] = const_cast<mxArray *>(prhs[i]);
+    mexCallMATLAB(nlhs < 1 ? 1 : nlhs, plhs, nrhs + 1, args, "builtin");
+    mxDestroyArray(args[0]);
+}
+
+} // namespace
+#endif
+
+void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
+#ifdef HAVE_OCTAVE
+    if (builtin_accepts(nrhs, prhs) && !own_form(nrhs, prhs)) {
+        call_builtin(nlhs, plhs, nrhs, prhs);
+        return;
+    }
+#else
+    (void)nlhs;
+#endif
     if (nrhs < 2) mexErrMsgTxt("Two arguments must be passed");
     const mxArray *table = prhs[0], *x = prhs[1];
     if (!mxIsDouble(table) || !mxIsDouble(x)) mexErrMsgTxt("Input arguments of inproper type");

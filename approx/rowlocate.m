@@ -22,3 +22,7 @@
 %     rowlocate([1 2; 5 5], [0 0; 1 2; 5 6])   % [2; 3]
 %
 %   See also lookup.
+
+%!assert (rowlocate ([1 2; 5 5], [0 0; 1 2; 5 6]), [2; 3])
+%!assert (rowlocate ([4 4], [0 0; 4 4; 4 4]), 2)  # the first equal row
+%!error <rowlocate: Not enough input arguments.> I = rowlocate ([1 2]);

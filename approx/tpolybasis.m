@@ -26,3 +26,7 @@
 %     tpolybasis(3, -1, 1, [-1; 0; 0.5])   % [1 -1 1; 1 0 -1; 1 0.5 -0.5]
 %
 %   See also tpolyeval.
+
+%!assert (tpolybasis (3, -1, 1, [-1; 0; 0.5]), [1 -1 1; 1 0 -1; 1 0.5 -0.5], 1e-15)
+%!assert (tpolybasis (5, 0, 2, [0.2; 1.7]), cos ((0:4) .* acos ([0.2; 1.7] - 1)), 1e-14)
+%!error <tpolybasis: Four arguments must be passed> B = tpolybasis (3, -1, 1);

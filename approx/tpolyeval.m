@@ -35,3 +35,14 @@
 %     tpolyeval([1; 2; 3], [0.5; 1], 3, -1, 1)   % 1 + 2 T1 + 3 T2: [0.5; 6]
 %
 %   See also tpolybasis.
+
+%!assert (tpolyeval ([1; 2; 3], [0.5; 1], 3, -1, 1), [0.5; 6], 1e-14)
+%!test  # two dimensions: the tensor basis
+%! c = (1:6)';
+%! x = [0.3 -0.4; -1 1];
+%! B = [];
+%! for i = 1:2
+%!   B(i, :) = kron (tpolybasis (3, -1, 1, x(i, 2)), tpolybasis (2, -1, 1, x(i, 1)));
+%! end
+%! assert (tpolyeval (c, x, [2 3], [-1 -1], [1 1]), B * c, 1e-13);
+%!error <tpolyeval: n has improper dimension> Y = tpolyeval (1, 1, [1 2], 0, 1);

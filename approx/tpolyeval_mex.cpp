@@ -16,15 +16,15 @@ void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     }
     const mxArray *c = prhs[0], *x = prhs[1], *narr = prhs[2], *a = prhs[3], *b = prhs[4];
     const size_t m = mxGetM(x), d = mxGetN(x);
-    if (mxGetNumberOfElements(narr) != d) mxErrMsgTxt("n has improper dimension");
-    if (mxGetNumberOfElements(a) != d) mxErrMsgTxt("a has improper dimension");
-    if (mxGetNumberOfElements(b) != d) mxErrMsgTxt("b has improper dimension");
+    if (mxGetNumberOfElements(narr) != d) mexErrMsgTxt("n has improper dimension");
+    if (mxGetNumberOfElements(a) != d) mexErrMsgTxt("a has improper dimension");
+    if (mxGetNumberOfElements(b) != d) mexErrMsgTxt("b has improper dimension");
 
     // A count that truncates to 0 or less (or is NaN) leaves no coefficients
     // in its dimension.
     const double *nv = mxGetPr(narr);
     for (size_t k = 0; k < d; ++k)
-        if (!(std::trunc(nv[k]) >= 1.0)) mxErrMsgTxt("n must contain positive integers");
+        if (!(std::trunc(nv[k]) >= 1.0)) mexErrMsgTxt("n must contain positive integers");
 
     // The product is compared with the row count of c step by step, so huge
     // counts are refused before they could overflow.
@@ -34,12 +34,12 @@ void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     for (size_t k = 0; k < d; ++k) {
         const double nk = std::trunc(nv[k]);
         // 2^64 exceeds every row count; below it the integral nk converts exactly.
-        if (nk >= 18446744073709551616.0) mxErrMsgTxt("c has improper number of rows");
+        if (nk >= 18446744073709551616.0) mexErrMsgTxt("c has improper number of rows");
         n[k] = size_t(nk);
-        if (n[k] > N / prod) mxErrMsgTxt("c has improper number of rows");
+        if (n[k] > N / prod) mexErrMsgTxt("c has improper number of rows");
         prod *= n[k];
     }
-    if (prod != N) mxErrMsgTxt("c has improper number of rows");
+    if (prod != N) mexErrMsgTxt("c has improper number of rows");
 
     plhs[0] = mxCreateDoubleMatrix(m, p, mxREAL);
     size_t *counts = static_cast<size_t *>(mxCalloc(d, sizeof(size_t)));

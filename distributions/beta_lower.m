@@ -22,3 +22,7 @@
 %     beta_lower([0.1; 0.5; 0.9], 2, 3)
 %
 %   See also fisherf_lower, studentt_lower.
+
+%!assert (beta_lower ([0.1; 0.5; 0.9], 2, 3), betainc ([0.1; 0.5; 0.9], 2, 3), -1e-13)
+%!assert (beta_lower ([0; 1], 0.5, 0.5), [0; 1])
+%!error <beta_lower: 3 inputs required> p = beta_lower (0.5, 2);

@@ -22,3 +22,7 @@
 %     chisquare_lower(3.841458820694124, 1)   % 0.95
 %
 %   See also gamma_lower, noncentralchi2_lower.
+
+%!assert (chisquare_lower ([0.5; 2; 3.841458820694124; 30], 3), gammainc ([0.5; 2; 3.841458820694124; 30] / 2, 1.5), -1e-13)
+%!assert (chisquare_lower ([0; Inf], 4), [0; 1])
+%!error <chisquare_lower: 2 inputs required> p = chisquare_lower (1);

@@ -22,3 +22,7 @@
 %     fisherf_lower([0.5; 1; 2], 3, 10)
 %
 %   See also noncentralf_lower, beta_lower.
+
+%!assert (fisherf_lower ([0.5; 1; 2], 3, 10), betainc (3 * [0.5; 1; 2] ./ (3 * [0.5; 1; 2] + 10), 1.5, 5), -1e-13)
+%!assert (fisherf_lower (0, 3, 10), 0)
+%!error <fisherf_lower: 3 inputs required> p = fisherf_lower (1, 2);

@@ -22,3 +22,7 @@
 %     gamma_lower([1; 2], 1)   % 1 - exp(-1), 1 - exp(-2)
 %
 %   See also chisquare_lower, poisson_lower.
+
+%!assert (gamma_lower ([0.5; 1; 3; 10], 2.5), gammainc ([0.5; 1; 3; 10], 2.5), -1e-13)
+%!assert (gamma_lower ([1 7; 2 7], 1), 1 - exp (-[1; 2]), -1e-15)  # first column only
+%!error <^gamma_lower: a < 1e-37$> p = gamma_lower ([1 2], 0);

@@ -25,3 +25,7 @@
 %     negbinomial_lower([0; 1; 2], 3, 0.4)
 %
 %   See also beta_lower.
+
+%!assert (negbinomial_lower ([0; 1; 2], 3, 0.4), betainc (0.4, 3, [1; 2; 3]), -1e-13)
+%!assert (negbinomial_lower (0, 1, 0.25), 0.25, -1e-15)
+%!error <negbinomial_lower: 3 inputs required> p = negbinomial_lower (1, 2);

@@ -23,3 +23,13 @@
 %     noncentralchi2_lower([1; 5; 10], 3, 2)
 %
 %   See also chisquare_lower.
+
+%!test  # the Poisson mixture of central chi-square CDFs
+%! x = [1; 5; 10];
+%! ref = zeros (3, 1);
+%! for j = 0:80
+%!   ref += exp (-1) / factorial (j) * gammainc (x / 2, 1.5 + j);
+%! end
+%! assert (noncentralchi2_lower (x, 3, 2), ref, -1e-4);
+%!assert (noncentralchi2_lower ([0; Inf], 3, 2), [0; 1])
+%!error <noncentralchi2_lower: 3 inputs required> p = noncentralchi2_lower (1, 2);

@@ -24,3 +24,10 @@
 %     noncentralf_lower(2, 3, 10, 4)   % about 0.46636
 %
 %   See also fisherf_lower.
+
+%!test  # the Poisson mixture of beta CDFs
+%! j = 0:80;
+%! w = exp (-2) * 2 .^ j ./ factorial (j);
+%! assert (noncentralf_lower (2, 3, 10, 4), sum (w .* betainc (6 / 16, 1.5 + j, 5)), -1e-4);
+%!assert (noncentralf_lower (0, 3, 10, 4), 0)
+%!error <noncentralf_lower: 4 inputs required> p = noncentralf_lower (1, 2, 3);

@@ -23,3 +23,10 @@
 %     poisson_lower([0; 1; 2], 1)   % exp(-1), 2 exp(-1), 2.5 exp(-1)
 %
 %   See also gamma_lower.
+
+%!test
+%! k = (0:5)';
+%! P = cumsum (exp (-1.5) * 1.5 .^ k ./ factorial (k));
+%! assert (poisson_lower ([0; 1; 2; 5], 1.5), P([1; 2; 3; 6]), -1e-14);
+%!assert (poisson_lower (-2, 1), NaN)
+%!error <poisson_lower: 2 inputs required> p = poisson_lower (1);

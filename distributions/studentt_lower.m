@@ -22,3 +22,9 @@
 %     studentt_lower([-2; 0; 2], 5)
 %
 %   See also beta_lower.
+
+%!test
+%! I = betainc (5 / 9, 2.5, 0.5);
+%! assert (studentt_lower ([-2; 0; 2], 5), [I / 2; 0.5; 1 - I / 2], -1e-13);
+%!assert (studentt_lower ([-1; 3], 1), 0.5 + atan ([-1; 3]) / pi, -1e-14)  # Cauchy
+%!error <studentt_lower: 2 inputs required> p = studentt_lower (1);

@@ -30,3 +30,12 @@
 %     C = batchmatmul(rand(10, 2, 3), rand(10, 3, 4), 10, 2, 3, 4);   % 10-by-2-by-4
 %
 %   See also batchsolve.
+
+%!test
+%! A = reshape (1:24, 4, 2, 3); B = reshape (24:-1:1, 4, 3, 2);
+%! C = batchmatmul (A, B, 4, 2, 3, 2);
+%! for l = 1:4
+%!   assert (squeeze (C(l, :, :)), squeeze (A(l, :, :)) * squeeze (B(l, :, :)), 1e-12);
+%! end
+%!assert (size (batchmatmul (ones (3, 1, 1), ones (3, 1, 1), 3, 1, 1, 1)), [3 1])
+%!error <batchmatmul: Six arguments must be passed> C = batchmatmul (1, 1, 1, 1, 1);

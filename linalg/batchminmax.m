@@ -39,3 +39,10 @@
 %     [phi, dx] = batchminmax([0.2 0.5], [0 0], [1 1], [0.3 -0.1], [2 1 1 2]);
 %
 %   See also batchsolvebox, batchsmooth.
+
+%!test
+%! [phi, dx] = batchminmax ([0.2 0.5], [0 0], [1 1], [0.3 -0.1], [2 1 1 2]);
+%! assert (phi, [0.3 -0.1]);
+%! assert (dx, -([2 1; 1 2] \ [0.3; -0.1])', 1e-14);
+%!assert (batchminmax ([0.2 0.5], [0 0], [1 1], [-0.5 0.7]), [-0.2 0.5], 1e-15)  # both bounds active
+%!error <batchminmax: Must pass a Jacobian to compute the newton step> [phi, dx] = batchminmax (0.2, 0, 1, 0.3);

@@ -30,3 +30,11 @@
 %     [phi, df, db] = batchsmooth([0.2 0.5 0.9], 0, 1, [0.3 -0.1 2]);
 %
 %   See also batchminmax.
+
+%!test
+%! x = [0.2 0.5 0.9]; f = [0.3 -0.1 2];
+%! L = @(p, q) p + q + sqrt (p .^ 2 + q .^ 2);
+%! U = @(p, q) p + q - sqrt (p .^ 2 + q .^ 2);
+%! assert (batchsmooth (x, 0, 1, f), U (1 - x, L (0 - x, f)), 1e-14);
+%!assert (batchsmooth ([0.2 0.5], -Inf, Inf, [0.3 -0.1]), [0.3 -0.1])  # no bounds
+%!error <batchsmooth: 4 input arguments must be passed> phi = batchsmooth (1, 2, 3);

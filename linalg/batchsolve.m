@@ -27,3 +27,18 @@
 %     X = batchsolve([1 2; 3 4], A);   % X(i, :) = (squeeze(A(i, :, :)) \ B(i, :)')'
 %
 %   See also batchsolvebox, batchminmax.
+
+%!test
+%! A = zeros (2, 2, 2);
+%! A(1, :, :) = [2 1; 1 3];
+%! A(2, :, :) = [4 1; 2 5];
+%! X = batchsolve ([1 2; 3 4], A);
+%! assert (X, [([2 1; 1 3] \ [1; 2])'; ([4 1; 2 5] \ [3; 4])'], 1e-14);
+%!shared A
+%! A = zeros (2, 2, 2);
+%! A(2, :, :) = eye (2);
+%!test  # a singular system gives +Inf; the others are solved
+%! warning ('off', 'all', 'local');
+%! assert (batchsolve ([1 1; 3 4], A), [Inf Inf; 3 4]);
+%!warning <Backslash: Matrix is singular to working precision.> X = batchsolve ([1 1; 3 4], A);
+%!error <batchsolve: Two arguments must be passed> X = batchsolve (1);

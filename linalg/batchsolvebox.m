@@ -33,3 +33,12 @@
 %     d = batchsolvebox([0.5 -2], [2 1 1 3], [0 0], [-1 -1], [1 1]);
 %
 %   See also batchminmax, batchsolve.
+
+%!test  # all components interior: the Jacobian system
+%! J = reshape ([2 1 1 3], 1, 2, 2);
+%! d = batchsolvebox ([0.5 -0.2], J, [0 0], [-1 -1], [1 1]);
+%! assert (d, ([2 1; 1 3] \ [0.5; -0.2])', 1e-14);
+%!test  # component 2 at its lower bound: row -e2, right-hand side xl - x
+%! d = batchsolvebox ([0.5 -2], [2 1 1 3], [0 0], [-1 -1], [1 1]);
+%! assert (d, ([2 1; 0 -1] \ [0.5; -1])', 1e-14);
+%!error <batchsolvebox: Five arguments must be passed> d = batchsolvebox (1, 2, 3, 4);

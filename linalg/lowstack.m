@@ -23,3 +23,8 @@
 %     lowstack([1 2; 3 4], 1)   % [1; 2; 4]
 %
 %   See also lowunstack, rowlowstack.
+
+%!assert (lowstack ([1 2; 3 4]), [1; 3; 4])
+%!assert (lowstack ([1 2; 3 4], 1), [1; 2; 4])
+%!assert (lowstack ([1+2i 0; 3 4i]), [1+2i; 3; 4i])  # complex kept
+%!error <lowstack: Not enough input arguments.> v = lowstack ();

@@ -27,3 +27,8 @@
 %     lowunstack([1; 3; 4], 2)   % [1 0; 3 4]
 %
 %   See also lowstack.
+
+%!assert (lowunstack ([1; 3; 4]), [1 3; 3 4])
+%!assert (lowunstack ([1; 3; 4], 2), [1 0; 3 4])
+%!assert (lowunstack ([1; 3; 4], 1), [1 3; 0 4])
+%!error <lowunstack: Not enough input arguments.> A = lowunstack ();

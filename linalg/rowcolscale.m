@@ -22,3 +22,8 @@
 %     rowcolscale([2; 3], [1 1; 1 1])     % [2 2; 3 3]
 %
 %   See also rowkron.
+
+%!assert (rowcolscale ([1 2; 3 4], [10 100]), [10 200; 30 400])
+%!assert (rowcolscale ([2; 3], [1 1; 1 1]), [2 2; 3 3])
+%!assert (issparse (rowcolscale (sparse ([1 0; 0 2]), [3 4])))
+%!error <rowcolscale: Two parameters must be passed> C = rowcolscale (1);

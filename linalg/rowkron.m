@@ -20,3 +20,7 @@
 %     rowkron([1 2; 3 4], [5 6; 7 8])   % [5 6 10 12; 21 24 28 32]
 %
 %   See also tensormul.
+
+%!assert (rowkron ([1 2; 3 4], [5 6; 7 8]), [5 6 10 12; 21 24 28 32])
+%!assert (rowkron (sparse ([1 0; 0 2]), [1 1; 1 1]), sparse ([1 1 0 0; 0 0 2 2]))
+%!error <rowkron: Two parameters must be passed> C = rowkron (1);

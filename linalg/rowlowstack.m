@@ -27,3 +27,15 @@
 %     rowlowstack([1 2], 2, 1)   % [0.5 2 2]
 %
 %   See also lowstack.
+
+%!assert (rowlowstack ([1 2], 2, 1), [0.5 2 2])
+%!test
+%! X = [1 2 3 4 5 6; 0 1 0 1 0 1];
+%! Y = rowlowstack (X, 2, 3);
+%! for i = 1:2
+%!   Z = reshape (X(i, :), 2, 3);
+%!   S = Z * Z';
+%!   S(logical (eye (2))) /= 2;
+%!   assert (Y(i, :), lowstack (S)', 1e-13);
+%! end
+%!error <rowlowstack: Three arguments must be passed> Y = rowlowstack (1, 1);

@@ -34,3 +34,11 @@
 %     z = tensormul({F1, F2}, c);   % rowkron(F1, F2) * c
 %
 %   See also rowkron.
+
+%!test
+%! F1 = [1 2; 3 4; 5 6]; F2 = [1 0 2; 0 1 1; 2 1 0]; c = (1:6)';
+%! assert (tensormul ({F1, F2}, c), rowkron (F1, F2) * c, 1e-13);
+%!test  # ind selects and orders the factors
+%! F1 = [1 2; 3 4]; F2 = [0 1; 1 1]; F3 = [2 1 0; 1 0 1]; c = (1:6)';
+%! assert (tensormul ({F1, F2, F3}, c, [3 1]), rowkron (F3, F1) * c, 1e-13);
+%!error <tensormul: At least two matrices must be passed> z = tensormul ({[1 2; 3 4]}, [1; -1]);

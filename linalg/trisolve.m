@@ -34,3 +34,13 @@
 %     x = trisolve(L, U, p, [], b);   % A \ b
 %
 %   See also batchsolve.
+
+%!test
+%! A = [4 3 1; 6 3 2; 2 5 7]; b = [1; 2; 3];
+%! [L, U, P] = lu (A);
+%! p = P * (1:3)';
+%! assert (trisolve (L, U, p, [], b), A \ b, 1e-13);
+%!test  # sparse factors, no permutations
+%! L = sparse ([1 0; 2 1]); U = sparse ([3 1; 0 2]);
+%! assert (trisolve (L, U, [], [], [3; 10]), (full (L) * full (U)) \ [3; 10], 1e-14);
+%!error <trisolve: Five arguments must be passed> x = trisolve (1, 1, [], []);

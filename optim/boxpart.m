@@ -61,3 +61,13 @@
 %     rule holds and returns the best point.
 %
 %   See also direct.
+
+%!test  # through its driver: the minimum of a shifted bowl
+%! [x, f] = direct (@(x) sum ((x - [0.3; -0.2]) .^ 2), [-1; -1], [1; 1]);
+%! assert (x, [0.3; -0.2], 1e-2);
+%! assert (f < 1e-4);
+%!test  # maximising
+%! [x, f] = direct (@(x) 1 - (x - 0.25) .^ 2, 0, 1, struct ('maximise', true));
+%! assert (x, 0.25, 1e-3);
+%! assert (f, 1, 1e-6);
+%!error <boxpart: Incorrect number of input arguments.> boxpart (@sumsq, 1, 0);

@@ -37,3 +37,12 @@
 %     [V, VE, Sstar] = amoption(0.25, 100, 100, 0.1, 0, 0.5, 1)  % put: 5.2295, 4.7052, 84.39
 %
 %   See also euoption.
+
+%!test
+%! [V, VE, Sstar] = amoption (0.25, 100, 100, 0.1, 0, 0.5, 1);
+%! assert ([V VE], [5.2295 4.7052], 1e-4);
+%! assert (VE, euoption (0.25, 100, 100, 0.1, 0, 0.5, 1), -1e-14);
+%!test  # a call without dividends is worth its European value
+%! [V, VE] = amoption (0.2, 100, [90 110], 0.05, 0, 1);
+%! assert (V, VE);
+%!error <amoption: Not enough input arguments.> V = amoption ();

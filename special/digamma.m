@@ -23,3 +23,7 @@
 %     digamma([0.5 1 2])   % -1.9635  -0.5772  0.4228
 %
 %   See also gamma_lower.
+
+%!assert (digamma ([0.5 1 2 10.5 100]), psi ([0.5 1 2 10.5 100]), -1e-14)
+%!assert (digamma ([0 -1]), [NaN NaN])
+%!error <digamma: Not enough input arguments.> Y = digamma ();

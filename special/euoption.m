@@ -34,3 +34,15 @@
 %     euoption(0.2, 100, 100, 0.05, 0, 1, 1)             % a put, 5.5735
 %
 %   See also amoption.
+
+%!test
+%! K = [90 100 110];
+%! d1 = (log (100 ./ K) + (0.05 - 0.02 + 0.2^2 / 2)) / 0.2;
+%! d2 = d1 - 0.2;
+%! N = @(z) 0.5 * erfc (-z / sqrt (2));
+%! assert (euoption (0.2, 100, K, 0.05, 0.02, 1), 100 * exp (-0.02) * N (d1) - K * exp (-0.05) .* N (d2), -1e-12);
+%!test  # put-call parity
+%! c = euoption (0.3, 100, 95, 0.04, 0.01, 0.5);
+%! p = euoption (0.3, 100, 95, 0.04, 0.01, 0.5, 1);
+%! assert (c - p, 100 * exp (-0.005) - 95 * exp (-0.02), 1e-10);
+%!error <euoption: Not enough input arguments.> V = euoption ();

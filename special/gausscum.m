@@ -22,3 +22,7 @@
 %     gausscum([-1.96 0 1.96])    % 0.0250  0.5000  0.9750
 %
 %   See also gaussquant, kerndens.
+
+%!assert (gausscum ([-5 -1.96 0; 0.3 1.96 8]), 0.5 * erfc (-[-5 -1.96 0; 0.3 1.96 8] / sqrt (2)), -1e-14)
+%!assert (gausscum ([-Inf Inf NaN]), [0 1 NaN])
+%!error <gausscum: Not enough input arguments.> P = gausscum ();

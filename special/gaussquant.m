@@ -23,3 +23,7 @@
 %     gaussquant([0.025 0.5 0.975])   % -1.9600  0  1.9600
 %
 %   See also gausscum.
+
+%!assert (gaussquant ([0.001 0.025 0.5 0.975 0.999]), -sqrt (2) * erfcinv (2 * [0.001 0.025 0.5 0.975 0.999]), -1e-13)
+%!assert (gaussquant ([0 1]), [-Inf Inf])
+%!error <gaussquant: Not enough input arguments.> X = gaussquant ();

@@ -32,3 +32,16 @@
 %     [f, F] = kerndens(linspace(-3, 3, 7), randn(1, 200), 0, 2);
 %
 %   See also gausscum.
+
+%!test  # Gaussian kernel; h scales the sample standard deviation
+%! xi = [-1 0 0.5 2];
+%! x = [-0.5 0.25 1];
+%! h = 0.7 * std (xi);
+%! [f, F] = kerndens (x, xi, 0.7, 2);
+%! z = (x(:) - xi) / h;
+%! assert (f(:), mean (exp (-z .^ 2 / 2) / sqrt (2 * pi), 2) / h, -1e-13);
+%! assert (F(:), mean (0.5 * erfc (-z / sqrt (2)), 2), -1e-13);
+%!test  # the distribution estimate runs from 0 to 1
+%! [f, F] = kerndens ([-100 100], [0 1 2], 0.5, 2);
+%! assert (F(:), [0; 1]);
+%!error <kerndens: Not enough input arguments.> f = kerndens ();

@@ -22,7 +22,7 @@
 % Approximation and indexing
 %   tpolybasis           - Chebyshev basis matrix
 %   tpolyeval            - Tensor-product Chebyshev expansions at points
-%   lookup               - Interval lookup in a sorted table (hides Octave's lookup)
+%   lookup               - Interval lookup in a sorted table
 %   rowlocate            - Equal or nearest row of another matrix
 %   binsum               - Row sums by bin
 %   leastvals            - Row minima and their columns

@@ -2,7 +2,7 @@
 % by Octave and updated in place, function handles and named functions as
 % objectives, extra arguments passed through, progress lines, errors of the
 % objective, maximisation and resumed searches.
-% Usage: octave-cli boxpart_octave.m <repository root>
+% Usage: octave-cli boxpart_octave.m <repository root> [<Octave toolbox dir>]
 % Ends with the line "N passed, M failed"; exits with status 1 on failure.
 1;
 
@@ -53,12 +53,16 @@ end
 
 args = argv();
 root = args{1};
-if ~exist(fullfile(root, 'build', 'octave', 'gausscum.mex'), 'file')
-  printf('build/octave holds no plug-ins: run scripts/build-octave.sh first\n');
+toolbox = fullfile(root, 'build', 'octave');
+if numel(args) >= 2
+  toolbox = args{2};
+end
+if ~exist(fullfile(toolbox, 'gausscum.mex'), 'file')
+  printf('%s holds no plug-ins: run scripts/build-octave.sh first\n', toolbox);
   exit(77);
 end
 warning('off', 'Octave:shadowed-function');
-addpath(fullfile(root, 'build', 'octave'));
+addpath(toolbox);
 counts = [0 0];
 
 % --- boxpart with Octave-owned arrays, a handle and extra arguments -----

@@ -1,7 +1,7 @@
-% Agreement of the toolbox, built for GNU Octave (build/octave), with the
+% Agreement of the toolbox, built for GNU Octave (build/octave by default), with the
 % functions Octave itself and its statistics package offer for the same
 % quantities.
-% Usage: octave-cli builtin_agreement.m <repository root>
+% Usage: octave-cli builtin_agreement.m <repository root> [<Octave toolbox dir>]
 %
 % A case passes when every point satisfies
 %     |ours - octave| <= rtol * |octave| + atol
@@ -135,8 +135,12 @@ end
 
 args = argv();
 root = args{1};
-if ~exist(fullfile(root, 'build', 'octave', 'gausscum.mex'), 'file')
-  printf('build/octave holds no plug-ins: run scripts/build-octave.sh first\n');
+toolbox = fullfile(root, 'build', 'octave');
+if numel(args) >= 2
+  toolbox = args{2};
+end
+if ~exist(fullfile(toolbox, 'gausscum.mex'), 'file')
+  printf('%s holds no plug-ins: run scripts/build-octave.sh first\n', toolbox);
   exit(77);
 end
 state = warning();
@@ -144,7 +148,7 @@ warning('off', 'all');
 pkg load statistics;
 warning(state);
 warning('off', 'Octave:shadowed-function');
-addpath(fullfile(root, 'build', 'octave'));
+addpath(toolbox);
 rand('state', 20240601);
 counts = [0 0];
 

@@ -1,9 +1,12 @@
 % Runs every call listed in calls.txt through GNU Octave (the plug-ins of
 % build/octave) and through the embedded host (mexrun --json), and checks
 % that both give bit-identical numeric outputs or the same error message.
-% Usage: octave-cli cross_host.m <repository root> <mexrun binary> [<plug-in dir>]
+% Usage: octave-cli cross_host.m <repository root> <mexrun binary> [<plug-in dir> [<Octave toolbox dir>]]
 % The embedded host's plug-ins are taken from <plug-in dir>, by default the
-% Release build's build/mex; Octave's from build/octave.
+% Release build's build/mex; Octave's from build/octave by default.
+% A line "builtin | NAME | nargout | args..." is a call that the Octave
+% build hands to Octave's own built-in NAME: there the result must equal
+% builtin(NAME, args...) exactly, while the embedded host refuses it.
 args = argv();
 root = args{1};
 mexrun = args{2};
@@ -11,12 +14,16 @@ plugins = fullfile(root, 'build', 'mex');
 if numel(args) >= 3
   plugins = args{3};
 end
-if ~exist(fullfile(root, 'build', 'octave', 'gausscum.mex'), 'file')
-  printf('build/octave holds no plug-ins: run scripts/build-octave.sh first\n');
+toolbox = fullfile(root, 'build', 'octave');
+if numel(args) >= 4
+  toolbox = args{4};
+end
+if ~exist(fullfile(toolbox, 'gausscum.mex'), 'file')
+  printf('%s holds no plug-ins: run scripts/build-octave.sh first\n', toolbox);
   exit(77);
 end
 warning('off', 'Octave:shadowed-function');
-addpath(fullfile(root, 'build', 'octave'));
+addpath(toolbox);
 addpath(fullfile(root, 'tests', 'octave'));
 text = fileread(fullfile(root, 'tests', 'octave', 'calls.txt'));
 lines = strsplit(text, "\n");
@@ -28,11 +35,12 @@ for k = 1:numel(lines)
     continue;
   end
   parts = strtrim(strsplit(line, ' | '));
-  name = parts{1};
-  nout = str2double(parts{2});
-  argtext = parts(3:end);
   count = count + 1;
-  [ok, why] = cross_host_check(name, nout, argtext, mexrun, plugins);
+  if strcmp(parts{1}, 'builtin')
+    [ok, why] = builtin_check(parts{2}, str2double(parts{3}), parts(4:end), mexrun, plugins);
+  else
+    [ok, why] = cross_host_check(parts{1}, str2double(parts{2}), parts(3:end), mexrun, plugins);
+  end
   if ~ok
     failures = failures + 1;
     printf('MISMATCH %s: %s\n  %s\n', name, line, why);

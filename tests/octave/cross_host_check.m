@@ -24,7 +24,7 @@ function [ok, why] = cross_host_check(name, nout, argtext, mexrun, plugins)
       captured = evalc('[outs{1:nout}] = feval(name, args{:});');
     end
   catch e
-    oct_err = strip_prefix(e.message, name);
+    oct_err = e.message;
   end
   warning(old_backtrace.state, 'backtrace');
   [oct_printed, oct_warnings] = split_captured(captured);
@@ -35,9 +35,15 @@ function [ok, why] = cross_host_check(name, nout, argtext, mexrun, plugins)
   j = jsondecode(out);
 
   if isfield(j, 'error')
+    % As the user reads it: Octave puts the plug-in's name in front of a
+    % message that does not begin with it already.
+    expected = j.error;
+    if ~strncmp(expected, [name ': '], numel(name) + 2)
+      expected = [name ': ' expected];
+    end
     if isempty(oct_err)
       why = ['only the embedded host failed: ' j.error];
-    elseif ~strcmp(oct_err, j.error)
+    elseif ~strcmp(oct_err, expected)
       why = sprintf('messages differ: octave "%s", mexrun "%s"', oct_err, j.error);
     else
       ok = true;
@@ -80,13 +86,6 @@ function [ok, why] = cross_host_check(name, nout, argtext, mexrun, plugins)
     end
   end
   ok = true;
-end
-
-function msg = strip_prefix(msg, name)
-  p = [name ': '];
-  if strncmp(msg, p, numel(p))
-    msg = msg(numel(p)+1:end);
-  end
 end
 
 function [printed, warnings] = split_captured(text)
