@@ -103,6 +103,10 @@ def read_calls(path=CALLS_FILE):
             if not line or line.startswith("#"):
                 continue
             parts = [p.strip() for p in line.split(" | ")]
+            # "builtin | name | ...": a call Octave hands to its own built-in
+            # function; the embedded host (and so Python) refuses it.
+            if parts[0] == "builtin":
+                parts = parts[1:]
             calls.append((parts[0], int(parts[1]), parts[2:], line))
     return calls
 
