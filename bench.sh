@@ -5,7 +5,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")" && pwd)"
 cd "$root"
-"$root/scripts/install-deps.sh" bench
+"$root/scripts/install-deps.sh" bench python
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DMEXTOOLBOX_BENCH=ON -DMEXTOOLBOX_TESTS=OFF >/dev/null
 cmake --build build-bench -j "$(nproc 2>/dev/null || echo 2)"
 out="$root/build-bench/results"
@@ -22,4 +22,10 @@ for b in build-bench/bin/bench_*; do
          --benchmark_format=json --benchmark_out="$out/$name.json" --benchmark_out_format=json >/dev/null
 done
 python3 tools/bench_report.py "$out" "$root/build-bench/bin/mexrun" "$root/bench/notes.md" > docs/performance.md
+# The Python section: the package against SciPy, C++ and a LocalCluster.
+if [ -d build-bench/python/mextoolbox ]; then
+    echo "running python/bench/bench_python.py" >&2
+    py=/usr/bin/python3; [ -x "$py" ] || py=python3
+    { echo; PYTHONPATH="$root/build-bench/python" "$py" python/bench/bench_python.py; } >> docs/performance.md
+fi
 echo "wrote docs/performance.md" >&2

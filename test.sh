@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Builds and runs the whole test suite twice: a Release build (with the GNU
-# Octave build of the plug-ins and the Octave suite) and a build under
+# Octave build of the plug-ins and the Octave suite, and the Python package
+# with its pytest suite) and a build under
 # AddressSanitizer and UndefinedBehaviorSanitizer. Installs missing Debian
 # packages first when run as root.
 set -euo pipefail
 root="$(cd "$(dirname "$0")" && pwd)"
 cd "$root"
 
-"$root/scripts/install-deps.sh" octave
+"$root/scripts/install-deps.sh" octave python
 
 jobs="$(nproc 2>/dev/null || echo 2)"
 
@@ -18,7 +19,8 @@ configure_and_build() {
 }
 
 echo "== Release build =="
-configure_and_build build -DCMAKE_BUILD_TYPE=Release
+# The Python package is required here: a missing dependency fails the build.
+configure_and_build build -DCMAKE_BUILD_TYPE=Release -DMEXTOOLBOX_PYTHON_REQUIRED=ON
 if command -v mkoctfile >/dev/null; then
     echo "== Plug-ins for GNU Octave =="
     "$root/scripts/build-octave.sh"

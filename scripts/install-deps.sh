@@ -8,12 +8,15 @@
 set -euo pipefail
 packages=(cmake g++ make libgtest-dev nlohmann-json3-dev)
 require=0
-# Optional groups: "bench" for the benchmark peers, "octave" for the Octave build and suite.
+# Optional groups: "bench" for the benchmark peers, "octave" for the Octave build and suite,
+# "python" for the Python package, its tests (pip install into a venv) and its Dask layer.
 for group in "$@"; do
     case "$group" in
         --require) require=1 ;;
         bench) packages+=(libbenchmark-dev libboost-dev libeigen3-dev liblapack-dev python3) ;;
         octave) packages+=(octave liboctave-dev octave-statistics) ;;
+        python) packages+=(python3-dev python3-numpy python3-scipy python3-pytest python3-dask python3-distributed
+                           pybind11-dev python3-setuptools python3-wheel python3-pip python3-venv) ;;
     esac
 done
 # Without Debian's package database there is nothing to check: the build

@@ -68,6 +68,12 @@ ArrayPtr make_string(const std::string &s);
 // A function handle bound to a registered name, or to an anonymous callable.
 ArrayPtr make_function_handle(const std::string &name);
 ArrayPtr make_function_handle(HostFunction f, const std::string &display = "@<anonymous>");
+// A full numeric, logical or char array over data the caller owns (at least
+// one element): plug-ins read it, and write it where they update inputs in
+// place, without a copy; the host never frees or reallocates it, so the data
+// must outlive the array. Narrow classes are not padded to a double per
+// element as host-made arrays are.
+ArrayPtr make_borrowed_array(const std::vector<size_t> &dims, mxClassID cls, void *re, void *im = nullptr);
 // Name stored in a function handle.
 std::string function_handle_name(const mxArray *a);
 // A sparse double matrix from its compressed-column parts.

@@ -57,8 +57,10 @@ mxArray *new_array() {
 }
 
 void free_payload(mxArray *a) {
-    std::free(a->re);
-    std::free(a->im);
+    if (!a->borrowed) {
+        std::free(a->re);
+        std::free(a->im);
+    }
     std::free(a->ir);
     std::free(a->jc);
     for (mxArray *c : a->cells)
@@ -117,6 +119,21 @@ size_t numel_of(const mxArray *a) {
 } // namespace detail
 
 size_t live_array_count() { return g_live_arrays.load(); }
+
+ArrayPtr make_borrowed_array(const std::vector<size_t> &dims, mxClassID cls, void *re, void *im) {
+    if (!(is_numeric_class(cls) || cls == mxLOGICAL_CLASS || cls == mxCHAR_CLASS))
+        raise("make_borrowed_array: not a numeric, logical or char class.");
+    std::vector<mwSize> d = normalise_dims(dims.size(), dims.data());
+    if (checked_count(d) == 0 || !re) raise("make_borrowed_array: no data to borrow.");
+    mxArray *a = new_array();
+    a->cls = cls;
+    a->dims = std::move(d);
+    a->complex = im != nullptr;
+    a->re = re;
+    a->im = im;
+    a->borrowed = true;
+    return ArrayPtr(a);
+}
 
 namespace {
 // Largest single block the host hands out (512 GiB unless a program sets a

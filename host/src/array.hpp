@@ -17,6 +17,7 @@ struct mxArray_tag {
     bool sparse = false;
     void *re = nullptr; // numeric/char data, or sparse stored values
     void *im = nullptr; // separate imaginary part when complex
+    bool borrowed = false; // re/im belong to the program that made the array: never freed here
     mwIndex *ir = nullptr; // sparse row indices (nzmax entries)
     mwIndex *jc = nullptr; // sparse column starts (columns + 1 entries)
     mwSize nzmax = 0;

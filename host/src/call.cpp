@@ -34,13 +34,25 @@ bool valid_name(const std::string &name) {
                        [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
 }
 
+// The entry point last resolved for each name, with the directory it came
+// from: repeated calls skip building the path and the loader lookup.
+std::map<std::string, std::pair<std::string, EntryPoint>> g_by_name;
+
 EntryPoint resolve(const std::string &name) {
     std::string dir = mexhost::plugin_dir();
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        auto it = g_by_name.find(name);
+        if (it != g_by_name.end() && it->second.first == dir) return it->second.second;
+    }
     if (!valid_name(name)) raise("Undefined function '" + name + "': not a valid plug-in name.");
     std::string path = dir + "/" + name + kSuffix;
     std::lock_guard<std::mutex> lock(g_mutex);
     auto it = g_loaded.find(path);
-    if (it != g_loaded.end()) return it->second;
+    if (it != g_loaded.end()) {
+        g_by_name[name] = {dir, it->second};
+        return it->second;
+    }
     void *h = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!h) {
         FILE *f = std::fopen(path.c_str(), "rb");
@@ -53,6 +65,7 @@ EntryPoint resolve(const std::string &name) {
     if (!sym) raise("Plug-in '" + name + "' does not export mexFunction.");
     EntryPoint fn = reinterpret_cast<EntryPoint>(sym);
     g_loaded[path] = fn; // kept loaded for the life of the process
+    g_by_name[name] = {dir, fn};
     return fn;
 }
 

@@ -199,3 +199,28 @@ TEST(Host, OversizedAllocationsAreErrors) {
     EXPECT_THROW(mxCreateDoubleMatrix(1000000, 1000000, mxREAL), mexhost::Error);
     EXPECT_THROW(mxCalloc(SIZE_MAX / 2, 4), mexhost::Error);
 }
+
+TEST(Host, BorrowedArraysAreReadInPlaceAndNeverFreed) {
+    LiveCounts before;
+    std::vector<double> data{1.5, -2.0, 3.0, 4.0, 5.0, 6.0};
+    {
+        ArrayPtr lent = mexhost::make_borrowed_array({2, 3}, mxDOUBLE_CLASS, data.data());
+        EXPECT_EQ(mxGetPr(lent.get()), data.data());
+        EXPECT_EQ(mxGetM(lent.get()), 2u);
+        EXPECT_EQ(mxGetN(lent.get()), 3u);
+        auto mode = make_scalar(5); // deep copy of the input
+        auto r = hosttest(1, {mode.get(), lent.get()});
+        ASSERT_TRUE(r.ok);
+        EXPECT_NE(mxGetPr(r.outputs[0].get()), data.data());
+        EXPECT_EQ(testutil::values(r.outputs[0].get()), data);
+        // Handed back as an output, a borrowed array is copied like any input.
+        auto back = make_scalar(8);
+        r = hosttest(1, {back.get(), lent.get()});
+        ASSERT_TRUE(r.ok);
+        EXPECT_NE(mxGetPr(r.outputs[0].get()), data.data());
+    } // destroying the array leaves the data to its owner
+    EXPECT_EQ(data[0], 1.5);
+    EXPECT_EQ(mexhost::live_array_count(), before.arrays);
+    EXPECT_THROW(mexhost::make_borrowed_array({0, 3}, mxDOUBLE_CLASS, data.data()), mexhost::Error);
+    EXPECT_THROW(mexhost::make_borrowed_array({1, 1}, mxCELL_CLASS, data.data()), mexhost::Error);
+}

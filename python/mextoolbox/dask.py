@@ -1,0 +1,124 @@
+"""The element-wise and row-batched plug-ins on dask.array.
+
+Each function takes the plug-in's arguments in the same order. The
+arguments on which the plug-in works row by row (or element by element)
+may be dask arrays (NumPy arrays are wrapped); they are split along their
+first axis into the row chunks of the first of them, every other axis kept
+whole, and each chunk is one plug-in call on a worker. The other arguments
+(parameters, tables, samples, sizes) go whole to every call. Results are
+dask arrays (a tuple of them with nargout > 1), bit for bit those of one
+in-process call on the whole arrays.
+
+Workers import mextoolbox: on a cluster, install the package on every
+worker (docs/python.md).
+"""
+import warnings
+
+import dask
+import dask.array as da
+import numpy as np
+
+import mextoolbox as _mt
+
+# name: (positions of the row-wise arguments, position of an argument that
+# holds the row count (replaced by each chunk's count) or None)
+ROW_ARGUMENTS = {name: ((0,), None) for name in _mt.PLUGINS if name.endswith("_lower")}
+ROW_ARGUMENTS.update({
+    "gausscum": ((0,), None), "gaussquant": ((0,), None), "digamma": ((0,), None),
+    "euoption": (tuple(range(7)), None), "amoption": (tuple(range(7)), None),
+    "kerndens": ((0,), None),
+    "batchsolve": ((0, 1), None), "batchsolvebox": ((0, 1, 2, 3, 4), None),
+    "batchminmax": ((0, 1, 2, 3, 4), None), "batchsmooth": ((0, 1, 2, 3), None),
+    "batchmatmul": ((0, 1), 2),
+    "rowkron": ((0, 1), None), "rowlowstack": ((0,), None),
+    "leastvals": ((0,), None), "leastidx": ((0,), None),
+    "lookup": ((1,), None), "tpolyeval": ((1,), None), "tpolybasis": ((3,), None),
+})
+
+DEFAULT_ROWS_PER_CHUNK = 1 << 20
+
+
+def _call_block(name, nargout, row_positions, count_position, *values):
+    """One plug-in call on a chunk (runs on a worker)."""
+    k = len(row_positions)
+    blocks, rest = values[:k], list(values[k:])
+    args = rest
+    for pos, block in sorted(zip(row_positions, blocks)):
+        args.insert(pos, block)
+    if count_position is not None:
+        args[count_position] = float(np.shape(blocks[0])[0])
+    out = getattr(_mt, name)(*args, nargout=nargout)
+    return tuple(out) if nargout > 1 else (out,)
+
+
+def _is_rowwise(value, rows):
+    shape = np.shape(value) if isinstance(value, (da.Array, np.ndarray)) else ()
+    return len(shape) >= 1 and shape[0] == rows and (rows != 1 or isinstance(value, da.Array))
+
+
+def run(name, *args, nargout=1, rows_per_chunk=None):
+    """Calls plug-in ``name`` chunk by chunk along the row axis."""
+    positions, count_position = ROW_ARGUMENTS[name]
+    args = list(args)
+    candidates = [p for p in positions if p < len(args) and isinstance(args[p], (da.Array, np.ndarray))
+                  and np.ndim(args[p]) >= 1]
+    if not candidates:
+        raise ValueError("%s: no array argument to split into row chunks" % name)
+    first = args[candidates[0]]
+    rows = first.shape[0]
+    row_positions = [p for p in candidates if _is_rowwise(args[p], rows)]
+    if isinstance(first, da.Array):
+        row_chunks = first.chunks[0]
+    else:
+        step = rows_per_chunk or DEFAULT_ROWS_PER_CHUNK
+        row_chunks = tuple(min(step, rows - s) for s in range(0, rows, step)) or (0,)
+    if rows_per_chunk and isinstance(first, da.Array):
+        row_chunks = tuple(min(rows_per_chunk, rows - s) for s in range(0, rows, rows_per_chunk)) or (0,)
+    pieces = []
+    for p in row_positions:
+        a = args[p]
+        chunks = (row_chunks,) + tuple((n,) for n in np.shape(a)[1:])
+        a = a.rechunk(chunks) if isinstance(a, da.Array) else da.from_array(np.asarray(a), chunks=chunks)
+        pieces.append(a.to_delayed().ravel())
+    fixed = [a for p, a in enumerate(args) if p not in row_positions]
+
+    # The shapes and classes of the outputs, from a call on the first row.
+    probe_args = list(args)
+    for p in row_positions:
+        a = args[p]
+        probe_args[p] = np.zeros((1,) + tuple(np.shape(a)[1:]), dtype=a.dtype)
+    if count_position is not None:
+        probe_args[count_position] = 1.0
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore")
+        probe = getattr(_mt, name)(*probe_args, nargout=nargout)
+    probe = tuple(probe) if nargout > 1 else (probe,)
+
+    fixed_positions = [p for p in range(len(args)) if p not in row_positions]
+    results = [[] for _ in probe]
+    for i, count in enumerate(row_chunks):
+        task = dask.delayed(_call_block, pure=True, nout=len(probe))(
+            name, nargout, tuple(row_positions), count_position,
+            *[piece[i] for piece in pieces], *[args[p] for p in fixed_positions])
+        for k, sample in enumerate(probe):
+            sample = np.asarray(sample)
+            shape = (count,) + sample.shape[1:]
+            results[k].append(da.from_delayed(task[k], shape=shape, dtype=sample.dtype))
+    del fixed
+    out = tuple(da.concatenate(parts, axis=0) for parts in results)
+    return out if nargout > 1 else out[0]
+
+
+def _make(name):
+    def plugin(*args, nargout=1, rows_per_chunk=None):
+        return run(name, *args, nargout=nargout, rows_per_chunk=rows_per_chunk)
+    plugin.__name__ = plugin.__qualname__ = name
+    form, what = _mt.PLUGINS[name]
+    plugin.__doc__ = "%s on dask arrays, chunked along the rows.\n\n%s." % (form, what)
+    return plugin
+
+
+__all__ = sorted(ROW_ARGUMENTS) + ["run", "ROW_ARGUMENTS"]
+for _name in ROW_ARGUMENTS:
+    globals()[_name] = _make(_name)
+del _name

@@ -1,0 +1,713 @@
+// mextoolbox._core: the embedded host seen from Python. Converts Python and
+// NumPy values to host arrays and back, calls plug-ins with the GIL released,
+// binds Python callables as function handles, and runs the DIRECT driver.
+//
+// Arrays cross without copies where the layouts agree: a Fortran-ordered
+// float64 input (and every boxpart state array) is lent to the plug-in, and
+// a full real output is handed to NumPy with its host array kept alive by a
+// capsule.
+#include "arg_generator.hpp"
+#include "array.hpp" // the host's array layout: the callable bound to a handle
+#include "direct_driver.hpp"
+#include "functions.hpp"
+#include "literal.hpp"
+#include "output.hpp"
+#include "mexhost.hpp"
+
+#include <pybind11/functional.h>
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <complex>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace py = pybind11;
+using mexhost::ArrayPtr;
+
+// NumPy's NPY_ARRAY_ALIGNED flag (pybind11 names only the contiguity flags).
+constexpr int kAligned = 0x0100;
+
+namespace {
+
+py::object g_error_class;   // mextoolbox.Error
+py::object g_warning_class; // mextoolbox.Warning
+py::object g_handle_class;  // mextoolbox.FunctionHandle
+
+// A Python exception raised inside a callable that a plug-in called: it
+// abandons the plug-in call and is raised again once the call has unwound.
+struct CallState {
+    std::unique_ptr<py::error_already_set> pending;
+};
+thread_local CallState *t_state = nullptr;
+
+struct PendingGuard {
+    CallState state;
+    CallState *saved;
+    PendingGuard() : saved(t_state) { t_state = &state; }
+    ~PendingGuard() { t_state = saved; }
+    void rethrow() {
+        if (state.pending) {
+            std::unique_ptr<py::error_already_set> e = std::move(state.pending);
+            throw *e;
+        }
+    }
+};
+
+// NumPy objects looked up once (kept for the life of the process).
+const py::object &numpy() {
+    static const py::object *np = new py::object(py::module_::import("numpy"));
+    return *np;
+}
+const py::object &numpy_generic() {
+    static const py::object *generic = new py::object(numpy().attr("generic"));
+    return *generic;
+}
+
+// ---------------------------------------------------------------- to host
+
+struct Conversion {
+    bool lend_any = false;           // lend data of every class (boxpart state arrays)
+    bool lend_float64 = true;        // lend Fortran-ordered float64 data
+    std::vector<py::object> *keep{}; // Python objects whose data is lent
+    int depth = 0;                   // cells within cells so far
+};
+
+// Deeper nesting (or a list that contains itself) is refused rather than
+// followed until the stack runs out.
+constexpr int kMaxNesting = 200;
+
+Conversion nested(const Conversion &how) {
+    if (how.depth >= kMaxNesting) throw py::value_error("cells nested more than 200 deep");
+    Conversion inner = how;
+    inner.lend_any = false;
+    ++inner.depth;
+    return inner;
+}
+
+ArrayPtr to_host(py::handle obj, const Conversion &how);
+
+std::vector<size_t> host_dims(const py::array &a) {
+    std::vector<size_t> dims;
+    if (a.ndim() == 0) return {1, 1};
+    for (py::ssize_t k = 0; k < a.ndim(); ++k) dims.push_back(size_t(a.shape(k)));
+    if (a.ndim() == 1) dims.push_back(1);
+    return dims;
+}
+
+bool class_of_dtype(const py::dtype &dt, mxClassID &cls, bool &complex) {
+    complex = false;
+    const char kind = dt.kind();
+    const size_t size = size_t(dt.itemsize());
+    if (kind == 'f' && size == 8) cls = mxDOUBLE_CLASS;
+    else if (kind == 'f' && size == 4) cls = mxSINGLE_CLASS;
+    else if (kind == 'c' && size == 16) cls = mxDOUBLE_CLASS, complex = true;
+    else if (kind == 'c' && size == 8) cls = mxSINGLE_CLASS, complex = true;
+    else if (kind == 'b') cls = mxLOGICAL_CLASS;
+    else if (kind == 'i' && size == 1) cls = mxINT8_CLASS;
+    else if (kind == 'i' && size == 2) cls = mxINT16_CLASS;
+    else if (kind == 'i' && size == 4) cls = mxINT32_CLASS;
+    else if (kind == 'i' && size == 8) cls = mxINT64_CLASS;
+    else if (kind == 'u' && size == 1) cls = mxUINT8_CLASS;
+    else if (kind == 'u' && size == 2) cls = mxUINT16_CLASS;
+    else if (kind == 'u' && size == 4) cls = mxUINT32_CLASS;
+    else if (kind == 'u' && size == 8) cls = mxUINT64_CLASS;
+    else return false;
+    return true;
+}
+
+const char *dtype_name(mxClassID cls, bool complex) {
+    switch (cls) {
+    case mxDOUBLE_CLASS: return complex ? "complex128" : "float64";
+    case mxSINGLE_CLASS: return complex ? "complex64" : "float32";
+    case mxLOGICAL_CLASS: return "bool";
+    case mxINT8_CLASS: return "int8";
+    case mxINT16_CLASS: return "int16";
+    case mxINT32_CLASS: return "int32";
+    case mxINT64_CLASS: return "int64";
+    case mxUINT8_CLASS: return "uint8";
+    case mxUINT16_CLASS: return "uint16";
+    case mxUINT32_CLASS: return "uint32";
+    case mxUINT64_CLASS: return "uint64";
+    case mxCHAR_CLASS: return "uint16";
+    default: return nullptr;
+    }
+}
+
+// A NumPy view over host data (Fortran order), owned by `base`.
+py::array view(const std::vector<size_t> &dims, mxClassID cls, void *data, py::handle base) {
+    static py::dtype *dtypes[mxFUNCTION_CLASS + 1] = {};
+    if (!dtypes[cls]) dtypes[cls] = new py::dtype(dtype_name(cls, false));
+    const py::dtype &dt = *dtypes[cls];
+    std::vector<py::ssize_t> shape, strides;
+    py::ssize_t stride = dt.itemsize();
+    for (size_t d : dims) {
+        shape.push_back(py::ssize_t(d));
+        strides.push_back(stride);
+        stride *= py::ssize_t(d);
+    }
+    return py::array(dt, shape, strides, data, base);
+}
+
+ArrayPtr numeric_to_host(py::array a, const Conversion &how) {
+    mxClassID cls;
+    bool complex;
+    if (!class_of_dtype(a.dtype(), cls, complex))
+        throw py::type_error("cannot pass a NumPy array of dtype " + std::string(py::str(a.dtype())) +
+                             " to a plug-in");
+    std::vector<size_t> dims = host_dims(a);
+    const bool lendable = !complex && a.size() > 0 && (a.flags() & py::array::f_style) &&
+                          (a.flags() & kAligned) && a.dtype().attr("isnative").cast<bool>();
+    if (lendable && (how.lend_any || (how.lend_float64 && cls == mxDOUBLE_CLASS))) {
+        if (how.lend_any && !a.writeable()) throw py::value_error("the array is read-only");
+        how.keep->push_back(a);
+        return mexhost::make_borrowed_array(dims, cls, const_cast<void *>(a.data()));
+    }
+    if (how.lend_any) throw py::value_error("the array is not Fortran-contiguous and writable in native order");
+    // One copy into a host array, done by NumPy through a view of its data.
+    ArrayPtr h = mexhost::make_array(dims, cls, complex);
+    if (a.size() == 0) return h;
+    py::object none = py::none();
+    py::array dst = view(dims, cls, mxGetData(h.get()), none);
+    py::array src = a.ndim() == 0 || a.ndim() == 1 ? py::array(a.attr("reshape")(py::cast(dims), py::arg("order") = "F")) : a;
+    if (complex) {
+        dst[py::ellipsis()] = src.attr("real");
+        py::array dsti = view(dims, cls, mxGetImagData(h.get()), none);
+        dsti[py::ellipsis()] = src.attr("imag");
+    } else {
+        dst[py::ellipsis()] = src;
+    }
+    return h;
+}
+
+ArrayPtr string_to_host(const std::string &utf16) {
+    const size_t n = utf16.size() / 2;
+    ArrayPtr h = mexhost::make_array({n == 0 ? size_t(0) : size_t(1), n}, mxCHAR_CLASS);
+    if (n) std::memcpy(mxGetData(h.get()), utf16.data(), n * 2);
+    return h;
+}
+
+// A host-side function running a Python callable. It runs on the thread of
+// the plug-in call, which holds no GIL while the plug-in runs.
+struct PythonFunction {
+    std::shared_ptr<py::object> callable;
+    void operator()(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) const;
+};
+
+py::object to_python(const mxArray *a, ArrayPtr owned);
+
+void PythonFunction::operator()(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) const {
+    py::gil_scoped_acquire gil;
+    std::string message;
+    try {
+        py::tuple args(nrhs);
+        for (int k = 0; k < nrhs; ++k) args[size_t(k)] = to_python(prhs[k], nullptr);
+        py::object r = (*callable)(*args);
+        const int want = std::max(nlhs, 1);
+        std::vector<py::object> values;
+        if (nlhs > 1) {
+            if (!py::isinstance<py::tuple>(r) || py::len(r) < size_t(want))
+                mexErrMsgTxt("The Python function did not return enough outputs.");
+            for (int k = 0; k < want; ++k) values.push_back(r[py::int_(k)]);
+        } else {
+            values.push_back(r);
+        }
+        Conversion how;
+        how.lend_float64 = false; // the result object does not outlive this function
+        std::vector<ArrayPtr> made;
+        for (auto &v : values) made.push_back(to_host(v, how));
+        for (size_t k = 0; k < made.size(); ++k) plhs[k] = made[k].release();
+        return;
+    } catch (py::error_already_set &e) {
+        message = std::string("Python function raised ") + e.what();
+        if (t_state && !t_state->pending) t_state->pending.reset(new py::error_already_set(std::move(e)));
+    }
+    mexErrMsgTxt(message.c_str());
+}
+
+ArrayPtr callable_to_host(py::handle f) {
+    std::string display = "@<python>";
+    if (py::hasattr(f, "__name__")) display = "@" + py::str(f.attr("__name__")).cast<std::string>();
+    // The callable is released with the GIL held, whichever thread drops the handle.
+    PythonFunction pf{std::shared_ptr<py::object>(new py::object(py::reinterpret_borrow<py::object>(f)),
+                                                  [](py::object *o) {
+                                                      py::gil_scoped_acquire gil;
+                                                      delete o;
+                                                  })};
+    return mexhost::make_function_handle(mexhost::HostFunction(pf), display);
+}
+
+ArrayPtr sparse_to_host(py::handle obj) {
+    py::object csc = obj.attr("tocsc")();
+    if (csc.is(obj)) csc = csc.attr("copy")();
+    csc.attr("sum_duplicates")();
+    csc.attr("sort_indices")();
+    py::tuple shape = csc.attr("shape");
+    const size_t m = shape[0].cast<size_t>(), n = shape[1].cast<size_t>();
+    py::object np = py::module_::import("numpy");
+    py::array data = csc.attr("data");
+    const bool complex = data.dtype().kind() == 'c';
+    py::array_t<double> re = np.attr("ascontiguousarray")(complex ? data.attr("real") : py::object(data), "float64");
+    std::vector<size_t> ir = np.attr("asarray")(csc.attr("indices"), "int64").cast<std::vector<size_t>>();
+    std::vector<size_t> jc = np.attr("asarray")(csc.attr("indptr"), "int64").cast<std::vector<size_t>>();
+    std::vector<double> rev(re.data(), re.data() + re.size()), imv;
+    if (complex) {
+        py::array_t<double> im = np.attr("ascontiguousarray")(data.attr("imag"), "float64");
+        imv.assign(im.data(), im.data() + im.size());
+    }
+    try {
+        return mexhost::make_sparse(m, n, ir, jc, rev, imv);
+    } catch (const mexhost::Error &e) {
+        throw py::value_error(e.what());
+    }
+}
+
+ArrayPtr to_host(py::handle obj, const Conversion &how) {
+    // Python floats and ints first: the common scalar arguments.
+    if (PyFloat_CheckExact(obj.ptr())) return ArrayPtr(mxCreateDoubleScalar(PyFloat_AS_DOUBLE(obj.ptr())));
+    if (PyLong_CheckExact(obj.ptr())) {
+        const double v = PyLong_AsDouble(obj.ptr());
+        if (v == -1.0 && PyErr_Occurred()) throw py::error_already_set();
+        return ArrayPtr(mxCreateDoubleScalar(v));
+    }
+    if (obj.is_none()) return mexhost::make_double(0, 0);
+    if (py::isinstance<py::bool_>(obj)) {
+        ArrayPtr h = mexhost::make_array({1, 1}, mxLOGICAL_CLASS);
+        *static_cast<uint8_t *>(mxGetData(h.get())) = obj.cast<bool>() ? 1 : 0;
+        return h;
+    }
+    if (py::isinstance<py::str>(obj))
+        return string_to_host(py::reinterpret_borrow<py::str>(obj).attr("encode")("utf-16-le", "surrogatepass")
+                                  .cast<std::string>());
+    if (py::isinstance<py::array>(obj)) {
+        py::array a = py::reinterpret_borrow<py::array>(obj);
+        if (a.dtype().kind() == 'O') {
+            std::vector<size_t> dims = host_dims(a);
+            ArrayPtr c = mexhost::make_array(dims, mxCELL_CLASS);
+            py::object flat = a.attr("ravel")("F");
+            const Conversion inner = nested(how);
+            for (size_t k = 0; k < size_t(a.size()); ++k)
+                mxSetCell(c.get(), k, to_host(flat[py::int_(k)], inner).release());
+            return c;
+        }
+        if (a.dtype().kind() == 'U' && a.ndim() == 0) return to_host(a.attr("item")(), how);
+        if (a.dtype().kind() == 'U' && a.dtype().itemsize() == 4) {
+            // An array of single characters: a char array of that shape.
+            py::object np = py::module_::import("numpy");
+            py::array codes = np.attr("ascontiguousarray")(a).attr("view")("uint32");
+            if (codes.size() > 0 && np.attr("any")(codes.attr("__gt__")(0xFFFF)).cast<bool>())
+                throw py::value_error("characters beyond U+FFFF need two UTF-16 code units; pass a str");
+            std::vector<size_t> dims = host_dims(a);
+            ArrayPtr h = mexhost::make_array(dims, mxCHAR_CLASS);
+            if (codes.size() > 0) {
+                py::array dst = view(dims, mxUINT16_CLASS, mxGetData(h.get()), py::none());
+                dst[py::ellipsis()] = codes.attr("reshape")(py::cast(dims), py::arg("order") = "F");
+            }
+            return h;
+        }
+        return numeric_to_host(a, how);
+    }
+    if (py::isinstance<py::list>(obj) || py::isinstance<py::tuple>(obj)) {
+        py::sequence s = py::reinterpret_borrow<py::sequence>(obj);
+        const size_t n = py::len(s);
+        ArrayPtr c = mexhost::make_array({n == 0 ? size_t(0) : size_t(1), n}, mxCELL_CLASS);
+        const Conversion inner = nested(how);
+        for (size_t k = 0; k < n; ++k) mxSetCell(c.get(), k, to_host(s[k], inner).release());
+        return c;
+    }
+    if (py::isinstance(obj, g_handle_class)) return mexhost::make_function_handle(py::str(obj.attr("name")).cast<std::string>());
+    if (py::hasattr(obj, "tocsc") && py::hasattr(obj, "nnz")) return sparse_to_host(obj); // scipy.sparse
+    if (py::isinstance<py::float_>(obj) || py::isinstance<py::int_>(obj) || PyComplex_Check(obj.ptr()) ||
+        py::isinstance(obj, numpy_generic())) {
+        // Python and NumPy scalars: NumPy picks the class (int and float
+        // give double, complex gives complex double, NumPy scalars keep theirs).
+        py::object np = py::module_::import("numpy");
+        py::object a = py::isinstance<py::int_>(obj) && !py::isinstance(obj, np.attr("generic"))
+                           ? np.attr("asarray")(py::float_(obj.cast<py::int_>().attr("__float__")()))
+                           : np.attr("asarray")(obj);
+        Conversion copy = how;
+        copy.lend_float64 = false;
+        copy.lend_any = false;
+        return numeric_to_host(py::reinterpret_borrow<py::array>(a), copy);
+    }
+    if (PyCallable_Check(obj.ptr())) return callable_to_host(obj);
+    throw py::type_error("cannot pass a value of type " + std::string(py::str(obj.get_type().attr("__name__"))) +
+                         " to a plug-in");
+}
+
+// -------------------------------------------------------------- to Python
+
+std::string utf16_bytes(const mxArray *a) {
+    const size_t n = mxGetNumberOfElements(a);
+    return std::string(static_cast<const char *>(mxGetData(a)), n * 2);
+}
+
+std::vector<size_t> dims_of(const mxArray *a) {
+    const mwSize *d = mxGetDimensions(a);
+    return std::vector<size_t>(d, d + mxGetNumberOfDimensions(a));
+}
+
+py::object to_python(const mxArray *a, ArrayPtr owned) {
+    if (!a) return py::module_::import("numpy").attr("zeros")(py::make_tuple(0, 0));
+    const mxClassID cls = mxGetClassID(a);
+    const std::vector<size_t> dims = dims_of(a);
+    const size_t n = mxGetNumberOfElements(a);
+    py::object np = py::module_::import("numpy");
+    if (cls == mxFUNCTION_CLASS) {
+        if (a->fn) {
+            if (const PythonFunction *pf = a->fn->target<PythonFunction>()) return *pf->callable;
+        }
+        return g_handle_class(mexhost::function_handle_name(a));
+    }
+    if (cls == mxCELL_CLASS) {
+        py::list items;
+        for (size_t k = 0; k < n; ++k) items.append(to_python(mxGetCell(a, k), nullptr));
+        if (dims.size() == 2 && (dims[0] == 1 || (dims[0] == 0 && dims[1] == 0))) return std::move(items);
+        py::array out = np.attr("empty")(py::cast(dims), "object", py::arg("order") = "F");
+        py::object flat = out.attr("reshape")(-1, py::arg("order") = "F");
+        for (size_t k = 0; k < n; ++k) flat[py::int_(k)] = items[k];
+        return std::move(out);
+    }
+    if (cls == mxCHAR_CLASS) {
+        if (dims.size() == 2 && (dims[0] == 1 || n == 0))
+            return py::bytes(utf16_bytes(a)).attr("decode")("utf-16-le", "replace");
+        py::array codes = view(dims, mxUINT16_CLASS, mxGetData(a), py::none()).attr("astype")("uint32", "F");
+        return codes.attr("view")("U1");
+    }
+    if (mxIsSparse(a)) {
+        const size_t cols = mxGetN(a), nnz = mxGetJc(a)[cols];
+        py::array_t<double> re(nnz);
+        std::memcpy(re.mutable_data(), mxGetPr(a), nnz * sizeof(double));
+        py::array_t<int64_t> ir(nnz), jc(cols + 1);
+        for (size_t k = 0; k < nnz; ++k) ir.mutable_data()[k] = int64_t(mxGetIr(a)[k]);
+        for (size_t k = 0; k <= cols; ++k) jc.mutable_data()[k] = int64_t(mxGetJc(a)[k]);
+        py::object values = re;
+        if (mxIsComplex(a)) {
+            py::array_t<std::complex<double>> z(nnz);
+            for (size_t k = 0; k < nnz; ++k) z.mutable_data()[k] = {mxGetPr(a)[k], mxGetPi(a)[k]};
+            values = z;
+        }
+        py::object sp = py::module_::import("scipy.sparse");
+        return sp.attr("csc_matrix")(py::make_tuple(values, ir, jc), py::make_tuple(dims[0], cols));
+    }
+    if (!dtype_name(cls, false)) return py::none(); // struct and other classes the host cannot make
+    if (mxIsComplex(a)) {
+        py::array re = view(dims, cls, mxGetData(a), py::none());
+        py::array im = view(dims, cls, mxGetImagData(a), py::none());
+        py::array out = np.attr("empty")(py::cast(dims), dtype_name(cls, true), py::arg("order") = "F");
+        out.attr("real")[py::ellipsis()] = re;
+        out.attr("imag")[py::ellipsis()] = im;
+        return std::move(out);
+    }
+    if (cls == mxLOGICAL_CLASS) {
+        if (owned) {
+            mxArray *raw = owned.release();
+            py::capsule base(raw, [](void *p) { mxDestroyArray(static_cast<mxArray *>(p)); });
+            return view(dims, cls, mxGetData(raw), base);
+        }
+        return view(dims, cls, mxGetData(a), py::none()).attr("copy")("F");
+    }
+    if (owned && n > 0) {
+        // The host array's data becomes the NumPy array's buffer; the capsule
+        // destroys the host array when NumPy lets the buffer go.
+        mxArray *raw = owned.release();
+        py::capsule base(raw, [](void *p) { mxDestroyArray(static_cast<mxArray *>(p)); });
+        return view(dims, cls, mxGetData(raw), base);
+    }
+    return view(dims, cls, mxGetData(a), py::none()).attr("copy")("F");
+}
+
+// ------------------------------------------------------------------ calls
+
+void report(const mexhost::CallResult &r) {
+    if (!r.printed.empty()) py::module_::import("sys").attr("stdout").attr("write")(r.printed);
+    if (r.warnings.empty()) return;
+    py::object warn = py::module_::import("warnings").attr("warn");
+    for (const auto &w : r.warnings) warn(w, g_warning_class, 3);
+}
+
+[[noreturn]] void raise_error(const std::string &message) {
+    PyErr_SetString(g_error_class.ptr(), message.c_str());
+    throw py::error_already_set();
+}
+
+// Results of element-wise plug-ins take the shape of their inputs: the
+// host's n x 1 column comes back 1-D when those inputs are at most 1-D, and
+// a 1 x 1 result of scalar inputs as a scalar.
+enum class Follow { Host, OneD, Scalar };
+
+Follow follow_of(const py::tuple &args, const py::handle &positions) {
+    if (positions.is_none()) return Follow::Host;
+    int most = -1;
+    for (py::handle p : positions) {
+        const size_t k = p.cast<size_t>();
+        if (k >= args.size()) continue;
+        PyObject *v = args[k].ptr();
+        int nd;
+        if (PyFloat_Check(v) || PyLong_Check(v) || PyComplex_Check(v) || py::isinstance(v, numpy_generic())) nd = 0;
+        else if (py::isinstance<py::array>(v)) nd = int(py::reinterpret_borrow<py::array>(v).ndim());
+        else return Follow::Host;
+        if (nd >= 2) return Follow::Host;
+        most = std::max(most, nd);
+    }
+    if (most < 0) return Follow::Host;
+    return most == 1 ? Follow::OneD : Follow::Scalar;
+}
+
+py::object output_to_python(ArrayPtr a, Follow follow) {
+    if (!a) return py::none(); // nargout 0 and the plug-in set nothing
+    const mwSize *d = mxGetDimensions(a.get());
+    const bool column = mxGetNumberOfDimensions(a.get()) == 2 && d[1] == 1 && !mxIsSparse(a.get()) &&
+                        (mxIsNumeric(a.get()) || mxGetClassID(a.get()) == mxLOGICAL_CLASS);
+    if (follow == Follow::Scalar && column && d[0] == 1 && mxIsDouble(a.get()) && !mxIsComplex(a.get()))
+        return py::float_(mxGetPr(a.get())[0]);
+    const size_t rows = d[0];
+    const mxArray *raw = a.get();
+    py::object out = to_python(raw, std::move(a));
+    if (follow == Follow::Host || !column) return out;
+    if (follow == Follow::OneD) return out.attr("reshape")(py::int_(rows));
+    if (rows == 1) return out.attr("reshape")(py::tuple()).attr("__getitem__")(py::tuple());
+    return out;
+}
+
+// Calls plug-in `name`. `lent` (None or positions) lists the 0-based
+// arguments whose data the plug-in updates in place (they must be writable
+// Fortran-contiguous arrays); `follow` (None or positions) the arguments
+// whose shape element-wise results take. Returns the output, or the tuple
+// of outputs when nargout > 1.
+py::object call(const std::string &name, int nargout, py::tuple args, py::object lent, py::object follow) {
+    std::vector<py::object> keep;
+    std::vector<ArrayPtr> inputs;
+    inputs.reserve(args.size());
+    std::vector<size_t> lent_positions;
+    if (!lent.is_none())
+        for (py::handle p : lent) lent_positions.push_back(p.cast<size_t>());
+    for (size_t k = 0; k < args.size(); ++k) {
+        Conversion how;
+        how.keep = &keep;
+        how.lend_any = std::find(lent_positions.begin(), lent_positions.end(), k) != lent_positions.end();
+        try {
+            inputs.push_back(to_host(args[k], how));
+        } catch (const py::value_error &e) {
+            if (!how.lend_any) throw;
+            throw py::value_error(name + " updates argument " + std::to_string(k + 1) +
+                                  " in place; it must be a writable, Fortran-contiguous NumPy array (" + e.what() +
+                                  ")");
+        } catch (const mexhost::Error &e) {
+            raise_error(e.what());
+        }
+    }
+    const Follow shape = follow_of(args, follow);
+    mexhost::CallResult r;
+    PendingGuard pending;
+    {
+        py::gil_scoped_release nogil;
+        r = mexhost::call(name, nargout, inputs);
+        inputs.clear();
+    }
+    pending.rethrow();
+    report(r);
+    if (!r.ok) raise_error(r.error);
+    if (nargout <= 1) return output_to_python(std::move(r.outputs[0]), shape);
+    py::tuple out(r.outputs.size());
+    for (size_t k = 0; k < r.outputs.size(); ++k) out[k] = output_to_python(std::move(r.outputs[k]), shape);
+    return std::move(out);
+}
+
+// A plug-in as a Python callable: plugin(*args, nargout=1).
+struct Plugin {
+    std::string name;
+    py::object follow; // positions whose shape element-wise results take, or None
+    py::object lent;   // positions lent for in-place updates, or None
+    int default_nargout = 1;
+
+    py::object operator()(py::args args, py::kwargs kwargs) const {
+        int nargout = default_nargout;
+        if (kwargs.size() > 0) {
+            for (auto item : kwargs) {
+                if (py::str(item.first).cast<std::string>() != "nargout")
+                    throw py::type_error(name + "() got an unexpected keyword argument '" +
+                                         py::str(item.first).cast<std::string>() + "'");
+                nargout = item.second.cast<int>();
+            }
+        }
+        return call(name, nargout, args, lent, follow);
+    }
+};
+
+// ------------------------------------------------------------------ DIRECT
+
+class Search {
+public:
+    Search(py::object objective, py::tuple extra, py::dict options) {
+        direct::Options o;
+        o.lower = options["lower"].cast<std::vector<double>>();
+        o.upper = options["upper"].cast<std::vector<double>>();
+        auto get = [&](const char *key) -> py::object {
+            return options.contains(key) ? py::object(options[key]) : py::object(py::none());
+        };
+        if (!get("max_evaluations").is_none()) o.max_evaluations = get("max_evaluations").cast<long long>();
+        if (!get("max_iterations").is_none()) o.max_iterations = get("max_iterations").cast<long long>();
+        if (!get("target").is_none()) {
+            o.use_target = true;
+            o.target = get("target").cast<double>();
+        }
+        if (!get("target_tolerance").is_none()) o.target_tolerance = get("target_tolerance").cast<double>();
+        if (!get("epsilon").is_none()) o.epsilon = get("epsilon").cast<double>();
+        if (!get("maximise").is_none()) o.maximise = get("maximise").cast<bool>();
+        if (!get("longest_side").is_none() && get("longest_side").cast<bool>())
+            o.size_measure = direct::SizeMeasure::LongestSide;
+        if (!get("size_stop_level").is_none()) o.size_stop_level = get("size_stop_level").cast<int>();
+        if (!get("size_stop_evaluations").is_none())
+            o.size_stop_min_evaluations = get("size_stop_evaluations").cast<long long>();
+        if (!get("level_capacity").is_none()) o.level_capacity = get("level_capacity").cast<int>();
+        if (!get("first_tie_only").is_none()) o.first_tie_only = get("first_tie_only").cast<bool>();
+        if (!get("skip_hull").is_none()) o.skip_hull = get("skip_hull").cast<bool>();
+        if (!get("progress").is_none()) o.show_progress = get("progress").cast<bool>();
+        o.progress_sink = [](const std::string &s) {
+            py::gil_scoped_acquire gil;
+            py::module_::import("sys").attr("stdout").attr("write")(s);
+        };
+        Conversion how;
+        how.lend_float64 = false;
+        ArrayPtr f = to_host(objective, how);
+        std::vector<ArrayPtr> more;
+        for (auto e : extra) more.push_back(to_host(e, how));
+        search_.reset(new direct::Search(std::move(f), std::move(more), std::move(o)));
+    }
+
+    py::dict run() { return step([&] { return search_->run(); }); }
+    py::dict resume(long long evaluations, long long iterations) {
+        return step([&] { return search_->resume(evaluations, iterations); });
+    }
+    long long calls() const { return search_->calls(); }
+
+private:
+    template <class F> py::dict step(F body) {
+        direct::Result r;
+        PendingGuard pending;
+        {
+            py::gil_scoped_release nogil;
+            r = body();
+        }
+        pending.rethrow();
+        if (!r.ok) raise_error(r.error);
+        py::dict d;
+        d["x"] = py::array_t<double>(py::ssize_t(r.x.size()), r.x.data());
+        d["fun"] = r.f;
+        d["nfev"] = r.evaluations;
+        d["nit"] = r.iterations;
+        d["status"] = r.status;
+        d["message"] = r.status_text;
+        return d;
+    }
+    std::unique_ptr<direct::Search> search_;
+};
+
+} // namespace
+
+PYBIND11_MODULE(_core, m) {
+    m.doc() = "The embedded host of the mextoolbox plug-ins.";
+    m.def("_set_classes", [](py::object error, py::object warning, py::object handle) {
+        g_error_class = error;
+        g_warning_class = warning;
+        g_handle_class = handle;
+    });
+    m.def("call", &call, py::arg("name"), py::arg("nargout"), py::arg("args"), py::arg("lent") = py::none(),
+          py::arg("follow") = py::none(),
+          "Calls plug-in NAME with the tuple ARGS; returns the output, or the tuple of outputs when nargout > 1.");
+    py::class_<Plugin>(m, "Plugin", py::dynamic_attr())
+        .def(py::init([](std::string name, py::object follow, py::object lent, int nargout) {
+                 return Plugin{std::move(name), std::move(follow), std::move(lent), nargout};
+             }),
+             py::arg("name"), py::arg("follow") = py::none(), py::arg("lent") = py::none(), py::arg("nargout") = 1)
+        .def("__call__", &Plugin::operator())
+        .def_readonly("name", &Plugin::name)
+        .def("__repr__", [](const Plugin &p) { return "<mextoolbox plug-in " + p.name + ">"; })
+        // Pickled by name (for client.submit and the like): unpickling looks
+        // the function up in the receiving process's mextoolbox.
+        .def("__reduce__", [](const Plugin &p) {
+            return py::make_tuple(py::module_::import("builtins").attr("getattr"),
+                                  py::make_tuple(py::module_::import("mextoolbox"), p.name));
+        });
+    m.def("set_plugin_dir", &mexhost::set_plugin_dir);
+    m.def("plugin_dir", &mexhost::plugin_dir);
+    m.def("list_plugins", &mexhost::list_plugins);
+    m.def("live_array_count", &mexhost::live_array_count);
+    m.def("live_block_count", &mexhost::live_block_count);
+    m.def("set_allocation_limit", &mexhost::set_allocation_limit);
+    m.def("allocation_limit", &mexhost::allocation_limit);
+    py::class_<Search>(m, "Search")
+        .def(py::init<py::object, py::tuple, py::dict>())
+        .def("run", &Search::run)
+        .def("resume", &Search::resume)
+        .def_property_readonly("calls", &Search::calls);
+    // Test support: MATLAB-style literals as mexrun reads them, and mexrun's
+    // host-side functions (@sumsq, @neg, @identity, @error).
+    m.def("_literal", [](const std::string &text) {
+        mexrun::Value v;
+        mexrun::ParseError err;
+        if (!mexrun::parse_literal(text, v, err)) throw py::value_error(mexrun::describe_parse_error(text, 1, err, false));
+        ArrayPtr a = mexrun::to_array(v);
+        const mxArray *raw = a.get();
+        return to_python(raw, std::move(a));
+    });
+    m.def("_register_mexrun_functions", &mexrun::register_functions);
+    // Test support: the host array a Python value becomes, as mexrun's JSON
+    // object, and that array converted back to Python.
+    m.def("_host_json", [](py::object value) {
+        std::vector<py::object> keep;
+        Conversion how;
+        how.keep = &keep;
+        ArrayPtr a = to_host(value, how);
+        return mexrun::json_array(a.get());
+    });
+    // Test support: argument lists of the generated-input harness
+    // (tests/fuzz), as Python values: (arguments, nargout, description).
+    m.def("_generated_calls", [](uint64_t seed, size_t count, int max_args) {
+        fuzz::ArgGenerator gen(seed);
+        py::list calls;
+        for (size_t i = 0; i < count; ++i) {
+            fuzz::GeneratedArgs g = gen.args(max_args);
+            const int nargout = gen.nargout();
+            py::list args;
+            for (auto &a : g.arrays) {
+                const mxArray *raw = a.get();
+                args.append(to_python(raw, std::move(a)));
+            }
+            calls.append(py::make_tuple(args, nargout, g.description));
+        }
+        return calls;
+    });
+    // Benchmark support: seconds per call of plug-in NAME made from C++ on
+    // arrays converted once (the in-process peer of a call from Python).
+    m.def("_time_inprocess", [](const std::string &name, int nargout, py::tuple args, int repeats) {
+        std::vector<py::object> keep;
+        std::vector<ArrayPtr> inputs;
+        Conversion how;
+        how.keep = &keep;
+        how.lend_float64 = false;
+        for (auto a : args) inputs.push_back(to_host(a, how));
+        std::vector<const mxArray *> in;
+        for (auto &a : inputs) in.push_back(a.get());
+        py::gil_scoped_release nogil;
+        mexhost::call(name, nargout, in); // loads the plug-in
+        const auto t0 = std::chrono::steady_clock::now();
+        for (int k = 0; k < repeats; ++k) mexhost::call(name, nargout, in);
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / repeats;
+    });
+    m.def("_roundtrip", [](py::object value) {
+        std::vector<py::object> keep;
+        Conversion how;
+        how.keep = &keep;
+        how.lend_float64 = false;
+        ArrayPtr a = to_host(value, how);
+        const mxArray *raw = a.get();
+        return to_python(raw, std::move(a));
+    });
+}

@@ -1,0 +1,99 @@
+"""mextoolbox.dask on a LocalCluster of two worker processes (loopback
+only): every function, chunked along its rows, bit for bit one in-process
+call on the whole arrays."""
+import numpy as np
+import pytest
+
+import dask.array as da
+import distributed
+
+import mextoolbox as mt
+import mextoolbox.dask as mtd
+
+RNG = np.random.default_rng(7)
+M = 1003  # rows, split into uneven chunks
+CHUNK = 250
+
+
+def rows(*shape, low=-1.0, high=1.0):
+    return RNG.uniform(low, high, (M,) + shape)
+
+
+X = np.linspace(0.01, 30, M)
+U = np.linspace(0.0, 1.0, M)
+T = np.linspace(-6, 6, M)
+S = np.linspace(60, 140, M)
+NX = 4
+XL, XU = -np.ones((M, NX)), np.ones((M, NX))
+XB = rows(NX)
+
+# name: (arguments, nargout); the first array argument is the one chunked
+CASES = {
+    "gamma_lower": ((X, 2.5), 1), "chisquare_lower": ((X, 3.0), 1), "poisson_lower": ((X, 4.5), 1),
+    "noncentralchi2_lower": ((X, 3.0, 2.0), 1), "beta_lower": ((U, 2.0, 3.0), 1),
+    "negbinomial_lower": ((X, 3.0, 0.4), 1), "fisherf_lower": ((X, 3.0, 7.0), 1),
+    "studentt_lower": ((T, 4.0), 1), "noncentralf_lower": ((X, 3.0, 7.0, 2.0), 1),
+    "gausscum": ((np.concatenate([T, [np.nan, -0.0, np.inf]]),), 1), "gaussquant": ((U,), 1),
+    "digamma": ((X - 5,), 1),
+    "euoption": ((0.2, S, 100.0, 0.05, 0.02, np.linspace(0.1, 2, M), (np.arange(M) % 2).astype(float)), 1),
+    "amoption": ((0.3, S, 100.0, 0.05, 0.03, 1.0, np.ones(M)), 3),
+    "kerndens": ((T, RNG.normal(size=200), 0.4, 2.0), 2),
+    "batchsolve": ((rows(4), rows(16)), 1),
+    "batchsolvebox": ((rows(NX), rows(NX * NX), XB, XL, XU), 1),
+    "batchminmax": ((XB, XL, XU, rows(NX), rows(NX * NX)), 2),
+    "batchsmooth": ((XB, XL, XU, rows(NX)), 3),
+    "batchmatmul": ((rows(2, 3), rows(3, 2), float(M), 2.0, 3.0, 2.0), 1),
+    "rowkron": ((rows(2), rows(3)), 1), "rowlowstack": ((rows(6), 2.0, 3.0), 1),
+    "leastvals": ((rows(5),), 2), "leastidx": ((rows(5),), 1),
+    "lookup": ((np.linspace(-1, 1, 9), rows(), 3.0), 1),
+    "tpolyeval": ((RNG.normal(size=(9, 2)), rows(2), np.array([3.0, 3.0]), np.array([-1.0, -1.0]),
+                   np.array([1.0, 1.0])), 1),
+    "tpolybasis": ((5.0, -1.0, 1.0, rows()), 1),
+}
+
+
+def test_every_dask_function_has_a_case():
+    assert sorted(CASES) == sorted(mtd.ROW_ARGUMENTS)
+
+
+@pytest.fixture(scope="module")
+def client():
+    with distributed.LocalCluster(n_workers=2, threads_per_worker=1, processes=True, host="127.0.0.1",
+                                  dashboard_address=None, protocol="tcp") as cluster:
+        with distributed.Client(cluster) as c:
+            yield c
+
+
+def same_bits(a, b):
+    a, b = np.asarray(a), np.asarray(b)
+    return a.dtype == b.dtype and a.shape == b.shape and a.tobytes() == np.ascontiguousarray(b).tobytes()
+
+
+@pytest.mark.parametrize("name", sorted(CASES))
+def test_on_two_worker_processes_bit_for_bit(client, name):
+    args, nargout = CASES[name]
+    reference = getattr(mt, name)(*args, nargout=nargout)
+    # Arrays of M rows become dask arrays, except for a few functions that
+    # are given NumPy arrays (wrapped into chunks by mextoolbox.dask).
+    numpy_only = name in ("euoption", "lookup", "tpolybasis")
+    chunked = [da.from_array(a, chunks=(CHUNK,) + a.shape[1:])
+               if isinstance(a, np.ndarray) and a.shape[:1] == (M,) and not numpy_only else a for a in args]
+    result = getattr(mtd, name)(*chunked, nargout=nargout, rows_per_chunk=CHUNK)
+    if nargout == 1:
+        reference, result = (reference,), (result,)
+    assert len(result) == len(reference)
+    for got, want in zip(client.compute(list(result), sync=True), reference):
+        assert same_bits(got, want)
+    assert result[0].numblocks[0] == -(-np.shape(reference[0])[0] // CHUNK)
+
+
+def test_plain_functions_travel_to_workers(client):
+    x = np.linspace(-3, 3, 11)
+    assert same_bits(client.submit(mt.gausscum, x).result(), mt.gausscum(x))
+
+
+def test_errors_surface_before_the_graph_runs():
+    with pytest.raises(mt.Error):
+        mtd.batchsolve(da.ones((10, 3), chunks=5), np.ones((10, 4)))
+    with pytest.raises(ValueError):
+        mtd.gausscum(2.0)

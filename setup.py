@@ -1,0 +1,55 @@
+"""Builds the Python package mextoolbox with the project's CMake build: the
+extension module, the host library beside it and the plug-ins in
+mextoolbox/plugins/. Used by `pip install --no-build-isolation .`."""
+import glob
+import os
+import shutil
+import subprocess
+import sys
+
+from setuptools import Extension, setup
+from setuptools.command.build import build
+from setuptools.command.build_ext import build_ext
+
+ROOT = os.path.dirname(os.path.abspath(__file__))
+
+
+class CMakeBuild(build_ext):
+    def build_extension(self, ext):
+        tree = os.path.abspath(os.path.join(self.build_temp, "cmake"))
+        os.makedirs(tree, exist_ok=True)
+        subprocess.check_call(["cmake", "-S", ROOT, "-B", tree, "-DCMAKE_BUILD_TYPE=Release",
+                               "-DMEXTOOLBOX_TESTS=OFF", "-DMEXTOOLBOX_PYTHON_REQUIRED=ON",
+                               "-DCMAKE_BUILD_WITH_INSTALL_RPATH=ON",
+                               "-DPython3_EXECUTABLE=" + sys.executable], stdout=subprocess.DEVNULL)
+        jobs = os.environ.get("CMAKE_BUILD_PARALLEL_LEVEL") or str(os.cpu_count() or 2)
+        subprocess.check_call(["cmake", "--build", tree, "--target", "mextoolbox_python", "-j", jobs])
+        target = self.get_ext_fullpath(ext.name)
+        package = os.path.dirname(target)
+        os.makedirs(os.path.join(package, "plugins"), exist_ok=True)
+        built = os.path.join(tree, "python", "mextoolbox")
+        shutil.copy2(glob.glob(os.path.join(built, "_core*.so"))[0], target)
+        shutil.copy2(os.path.join(tree, "lib", "libmexhost.so"), package)
+        for plugin in glob.glob(os.path.join(tree, "mex", "*.mexa64")):
+            shutil.copy2(plugin, os.path.join(package, "plugins"))
+
+
+class Build(build):
+    # Keep setuptools' work out of the CMake tree build/.
+    def initialize_options(self):
+        super().initialize_options()
+        self.build_base = "build-pip"
+
+
+setup(
+    name="mextoolbox",
+    version="0.1.0",
+    description="The mextoolbox plug-ins from Python, on NumPy arrays, with DIRECT and Dask",
+    packages=["mextoolbox"],
+    package_dir={"mextoolbox": "python/mextoolbox"},
+    ext_modules=[Extension("mextoolbox._core", sources=[])],
+    cmdclass={"build_ext": CMakeBuild, "build": Build},
+    python_requires=">=3.9",
+    install_requires=["numpy"],
+    zip_safe=False,
+)
