@@ -602,6 +602,7 @@ private:
         d["fun"] = r.f;
         d["nfev"] = r.evaluations;
         d["nit"] = r.iterations;
+        d["nonfinite"] = r.nonfinite;
         d["status"] = r.status;
         d["message"] = r.status_text;
         return d;

@@ -118,3 +118,28 @@ def test_direct_errors():
         mextoolbox.direct(boom, [(-1, 1)])
     with pytest.raises(mextoolbox.Error, match="numeric"):
         mextoolbox.direct(lambda x: "text", [(-1, 1)])
+
+
+def test_direct_treats_nonfinite_values_as_a_hidden_constraint():
+    # +Inf on the left half of the box (the centre included), NaN nowhere
+    # finite: the search goes on past the centre and reports the count.
+    def left_inf(x):
+        return np.inf if x[0] <= 0 else float((x[0] - 0.5) ** 2 + x[1] ** 2)
+
+    res = mextoolbox.direct(left_inf, [(-1, 1), (-1, 1)], maxfun=400)
+    assert res.status == 1 and 0 < res.nonfinite < res.nfev <= 400
+    assert np.isfinite(res.fun) and res.x[0] > 0 and res.fun < 1e-3
+    res = mextoolbox.direct(lambda x: np.nan, [(-1, 1)], maxfun=50)
+    assert res.status == 7 and not res.success and res.nonfinite == res.nfev
+    assert np.isnan(res.fun) and np.all(np.isnan(res.x))
+    with pytest.raises(mextoolbox.Error, match="complex"):
+        mextoolbox.direct(lambda x: complex(x[0], 1.0), [(-1, 1)])
+
+
+@pytest.mark.parametrize("options, name", [
+    ({"maxfun": 2.5}, "maxfun"), ({"maxiter": -1}, "maxiter"), ({"maximize": "no"}, "maximize"),
+    ({"locally_biased": 2}, "locally_biased"), ({"eps": -1e-4}, "eps"), ({"f_min": float("nan")}, "f_min"),
+])
+def test_direct_option_messages_name_the_option(options, name):
+    with pytest.raises(ValueError, match=name):
+        mextoolbox.direct(quadratic, [(-1, 1)], **options)
