@@ -83,11 +83,7 @@ TEST(GammaPlugins, ValuesShapesAndFirstColumn) {
     // chisquare_lower([1; 2; 3], 3) equals the library value element by element.
     auto x3 = testutil::col({1, 2, 3});
     std::vector<double> want;
-    for (double x : {1.0, 2.0, 3.0}) {
-        double df = 3, cum, ccum;
-        dist::chisquare_tails(&x, &df, &cum, &ccum);
-        want.push_back(cum);
-    }
+    for (double x : {1.0, 2.0, 3.0}) want.push_back(dist::chisquare_tails(x, 3).lower);
     expect_same(run("chisquare_lower", {x3.get(), three.get()}, 3), want, "chisquare_lower([1;2;3], 3)");
     EXPECT_LT(testutil::rel_err(want[0], 0.1987480430987992), 5e-15);
 
