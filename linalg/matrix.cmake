@@ -13,6 +13,9 @@ add_kernel_library(matrix_kernels
   lowunstack.cpp
   rowlowstack_kernels.cpp)
 target_include_directories(matrix_kernels PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+# The overflow-checked size arithmetic of the host (a header with no
+# dependencies) sizes the row-wise Kronecker results.
+target_include_directories(matrix_kernels PRIVATE ${CMAKE_SOURCE_DIR}/host/include)
 
 add_mex_plugin(trisolve SOURCES trisolve_mex.cpp LIBRARIES matrix_kernels)
 add_mex_plugin(rowcolscale SOURCES rowcolscale_mex.cpp LIBRARIES matrix_kernels)
