@@ -6,7 +6,6 @@
 add_kernel_library(distbeta
   log_gamma.cpp beta_prefactor.cpp incbeta_series.cpp incbeta_expansions.cpp incbeta_ratio.cpp
   beta_family.cpp noncentral_f.cpp)
-target_include_directories(distbeta PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(distbeta PUBLIC distfoundation distgamma)
 
 foreach(plugin beta_lower negbinomial_lower fisherf_lower studentt_lower noncentralf_lower)

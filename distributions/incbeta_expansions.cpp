@@ -39,6 +39,8 @@ double incbeta_cont_frac(double a, double b, double x, double y, double lambda, 
 
     const double c = 1.0 + lambda, c0 = b / a, c1 = 1.0 + 1.0 / a, yp1 = y + 1.0;
     double n = 0.0, p = 1.0, s = a + 1.0;
+    // Convergents A_n/B_n (an, bn) and A_{n+1}/B_{n+1} (anp1, bnp1) of the
+    // fraction, rescaled each step so that B_{n+1} = 1.
     double an = 0.0, bn = 1.0, anp1 = 1.0, bnp1 = c / c1;
     double r = c1 / c;
     for (;;) {
@@ -106,6 +108,8 @@ double incbeta_asymptotic(double a, double b, double lambda, double eps) {
     double j1 = e1;
     double sum = j0 + D[1] * w0 * j1;
 
+    // hn = h^n and s = 1 + h^2 + ... + h^n; znm1 and zn carry the powers of
+    // z2 that advance the integrals j0 and j1; w the powers of w0.
     double s = 1.0, hn = 1.0, w = w0, znm1 = z, zn = z2;
     const double h2 = h * h;
     for (int n = 2; n <= num; n += 2) {
@@ -146,8 +150,8 @@ double incbeta_asymptotic(double a, double b, double lambda, double eps) {
 
 LargeAExpansion incbeta_large_a_expansion(double a, double b, double x, double y, double partial, double eps) {
     const LargeAExpansion not_formed{partial, false};
-    const double bm1 = (b - 0.5) - 0.5;
-    const double nu = a + 0.5 * bm1;
+    const double bm1 = (b - 0.5) - 0.5; // b - 1
+    const double nu = a + 0.5 * bm1;    // the expansion's large parameter
     double lnx;
     if (y > 0.375) {
         lnx = std::log(x);
@@ -171,6 +175,9 @@ LargeAExpansion incbeta_large_a_expansion(double a, double b, double x, double y
     if (!gamma.ok()) return not_formed;
     const double q = gamma.q;
 
+    // The series in v = 1/(2 nu)^2: j the incomplete gamma integrals, t the
+    // powers of (ln x / 2)^2, cn and d[n] its coefficients; l scales the
+    // running value into the series' units for the stopping test.
     const double rnu = 1.0 / nu;
     const double v = 0.25 * (rnu * rnu);
     const double t2 = 0.25 * lnx * lnx;

@@ -4,7 +4,6 @@
 
 # The stacking routine, shared by lowstack and rowlowstack.
 add_kernel_library(halfvec lowstack.cpp)
-target_include_directories(halfvec PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 
 add_kernel_library(matrix_kernels
   trisolve_kernels.cpp
@@ -12,7 +11,6 @@ add_kernel_library(matrix_kernels
   rowkron_kernels.cpp
   lowunstack.cpp
   rowlowstack_kernels.cpp)
-target_include_directories(matrix_kernels PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 # The overflow-checked size arithmetic of the host (a header with no
 # dependencies) sizes the row-wise Kronecker results.
 target_include_directories(matrix_kernels PRIVATE ${CMAKE_SOURCE_DIR}/host/include)

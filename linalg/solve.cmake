@@ -2,14 +2,11 @@
 # batchsolvebox and batchminmax, the smoothing transform and the batched
 # matrix product.
 add_kernel_library(linalg_backslash backslash.cpp batch_solve.cpp)
-target_include_directories(linalg_backslash PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(linalg_backslash PRIVATE simd_lanes)
 
 add_kernel_library(linalg_fischer_burmeister fischer_burmeister.cpp)
-target_include_directories(linalg_fischer_burmeister PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 
 add_kernel_library(linalg_batch_matmul batch_matmul.cpp)
-target_include_directories(linalg_batch_matmul PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(linalg_batch_matmul PRIVATE simd_lanes)
 
 add_mex_plugin(batchsolve SOURCES batchsolve_mex.cpp LIBRARIES linalg_backslash)

@@ -58,17 +58,20 @@ TEST(LogGamma, SmallArgumentFunctionsMatchReference) {
 }
 
 TEST(LogGamma, ExpSumAvoidsIntermediateOverflowOnlyWhenCompensated) {
+    // exp(mu + x) within rounding wherever it is a finite double, even when
+    // exp(mu) or exp(x) alone is not; where mu does not compensate x the
+    // factors are multiplied and may overflow.
     struct Case {
         int mu;
         double x, want;
     } cases[] = {
-        {1, 2.0, std::exp(1.0) * std::exp(2.0)},      // same signs: product
-        {708, -750.0, std::exp(-42.0)},               // compensated: from the sum
-        {750, -60.0, std::exp(750.0) * std::exp(-60.0)}, // sum keeps mu's sign: product (infinite)
-        {-708, 750.0, std::exp(42.0)},
+        {1, 2.0, std::exp(3.0)},
+        {708, -750.0, std::exp(-42.0)}, // exp(-750) alone underflows
+        {-708, 750.0, std::exp(42.0)},  // exp(750) alone overflows
         {0, -3.0, std::exp(-3.0)},
     };
-    for (const auto &c : cases) EXPECT_EQ(exp_sum(c.mu, c.x), c.want) << c.mu << " " << c.x;
+    for (const auto &c : cases) EXPECT_LT(rel_err(exp_sum(c.mu, c.x), c.want), 1e-15) << c.mu << " " << c.x;
+    EXPECT_TRUE(std::isinf(exp_sum(750, -60.0))); // exp(690) is finite, but exp(750) is formed first
 }
 
 TEST(LogGamma, LogGammaAndLogBetaMatchReferenceOnEveryBranch) {
