@@ -5,12 +5,13 @@
 // keeps no state.
 //
 // The rational approximations (erf, erfc, exp(x) - 1, 1/Gamma(a+1) - 1) are
-// those of A. R. DiDonato and A. H. Morris, "Computation of the incomplete
-// gamma function ratios and their inverse", ACM Transactions on
-// Mathematical Software 12(4), 1986, 377-393, and of "Algorithm 708:
+// those of the method of A. R. DiDonato and A. H. Morris, "Computation of
+// the incomplete gamma function ratios and their inverse", ACM Transactions
+// on Mathematical Software 12(4), 1986, 377-393, and "Algorithm 708:
 // significant digit computation of the incomplete beta function ratios",
-// ACM TOMS 18(3), 1992, 360-373; the coefficient tables are copied from
-// those papers' accompanying routines to the digits printed there.
+// ACM TOMS 18(3), 1992, 360-373, with their coefficients to the 15 digits
+// given for that method. The rational ln Gamma of log_gamma_rational (a
+// fit on [2, 3] and Stirling's series) serves the noncentral sums.
 #ifndef DISTRIBUTIONS_NUMERIC_FOUNDATIONS_HPP
 #define DISTRIBUTIONS_NUMERIC_FOUNDATIONS_HPP
 
