@@ -6,14 +6,6 @@
 
 namespace dist {
 
-namespace {
-
-bool zero_or_nan(double v) { return v == 0.0 || std::isnan(v); }
-
-double g1(double v) { return recip_gamma_minus_one(v); }
-
-} // namespace
-
 double beta_mean_distance(double a, double b, double x, double y) {
     // a + b = s + es exactly.
     const double s = a + b;
@@ -100,16 +92,16 @@ double beta_prefactor_scaled(int mu, double a, double b, double x, double y) {
         z = z - u;
         b0 = b0 - 1.0;
         const double apb = a0 + b0;
-        const double t = apb > 1.0 ? (1.0 + g1(apb - 1.0)) / apb : 1.0 + g1(apb);
-        return a0 * exp_sum(mu, z) * (1.0 + g1(b0)) / t;
+        const double t = apb > 1.0 ? (1.0 + recip_gamma_minus_one(apb - 1.0)) / apb : 1.0 + recip_gamma_minus_one(apb);
+        return a0 * exp_sum(mu, z) * (1.0 + recip_gamma_minus_one(b0)) / t;
     }
 
     // Both parameters at most 1.
     const double r = exp_sum(mu, z);
     if (zero_or_nan(r)) return r;
     const double apb = a + b;
-    const double zz = apb > 1.0 ? (1.0 + g1(a + b - 1.0)) / apb : 1.0 + g1(apb);
-    const double c = (1.0 + g1(a)) * (1.0 + g1(b)) / zz;
+    const double zz = apb > 1.0 ? (1.0 + recip_gamma_minus_one(a + b - 1.0)) / apb : 1.0 + recip_gamma_minus_one(apb);
+    const double c = (1.0 + recip_gamma_minus_one(a)) * (1.0 + recip_gamma_minus_one(b)) / zz;
     return r * (a0 * c) / (1.0 + a0 / b0);
 }
 

@@ -11,7 +11,6 @@ namespace dist {
 
 namespace {
 
-bool zero_or_nan(double v) { return v == 0.0 || std::isnan(v); }
 
 // P(b, z) and Q(b, z) for 0 < b <= 1 given r = exp(-z) z^b / Gamma(b), with
 // the tolerances this expansion was tuned with (eps of the expansion for the
@@ -29,7 +28,6 @@ IncgammaResult small_shape_gamma(double b, double z, double r, double eps) {
     return incgamma_cont_frac(b, z, r, eps);
 }
 
-double g1(double v) { return recip_gamma_minus_one(v); }
 
 } // namespace
 
@@ -164,7 +162,7 @@ LargeAExpansion incbeta_large_a_expansion(double a, double b, double x, double y
     }
 
     // r = exp(-z) z^b / Gamma(b), with exp(-z) written as x^a x^(bm1/2).
-    double r = b * (1.0 + g1(b)) * std::exp(b * std::log(z));
+    double r = b * (1.0 + recip_gamma_minus_one(b)) * std::exp(b * std::log(z));
     r = r * std::exp(a * lnx) * std::exp(0.5 * bm1 * lnx);
     double u = log_gamma_quotient(b, a) + b * std::log(nu);
     u = r * std::exp(-u);

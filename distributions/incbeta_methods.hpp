@@ -10,7 +10,12 @@
 #ifndef DISTRIBUTIONS_INCBETA_METHODS_HPP
 #define DISTRIBUTIONS_INCBETA_METHODS_HPP
 
+#include <cmath>
+
 namespace dist {
+
+// A zero or NaN value: a prefactor or term that ends a method at once.
+inline bool zero_or_nan(double v) { return v == 0.0 || std::isnan(v); }
 
 // lambda = (a + b) y - b when a > b, else a - (a + b) x: the distance of x
 // below the mean a/(a + b), scaled by a + b. For large a and b it is a

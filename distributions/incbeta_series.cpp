@@ -8,14 +8,6 @@
 
 namespace dist {
 
-namespace {
-
-bool zero_or_nan(double v) { return v == 0.0 || std::isnan(v); }
-
-double g1(double v) { return recip_gamma_minus_one(v); }
-
-} // namespace
-
 double incbeta_power_series(double a, double b, double x, double eps) {
     if (x == 0.0) return 0.0;
 
@@ -46,14 +38,14 @@ double incbeta_power_series(double a, double b, double x, double eps) {
             const double z = a * std::log(x) - u;
             b0 = b0 - 1.0;
             const double apb = a0 + b0;
-            const double t = apb > 1.0 ? (1.0 + g1(apb - 1.0)) / apb : 1.0 + g1(apb);
-            r = std::exp(z) * (a0 / a) * (1.0 + g1(b0)) / t;
+            const double t = apb > 1.0 ? (1.0 + recip_gamma_minus_one(apb - 1.0)) / apb : 1.0 + recip_gamma_minus_one(apb);
+            r = std::exp(z) * (a0 / a) * (1.0 + recip_gamma_minus_one(b0)) / t;
         } else {
             r = std::pow(x, a);
             if (zero_or_nan(r)) return r;
             const double apb = a + b;
-            const double z = apb > 1.0 ? (1.0 + g1(apb - 1.0)) / apb : 1.0 + g1(apb);
-            const double c = (1.0 + g1(a)) * (1.0 + g1(b)) / z;
+            const double z = apb > 1.0 ? (1.0 + recip_gamma_minus_one(apb - 1.0)) / apb : 1.0 + recip_gamma_minus_one(apb);
+            const double c = (1.0 + recip_gamma_minus_one(a)) * (1.0 + recip_gamma_minus_one(b)) / z;
             r = r * c * (b / apb);
         }
     }

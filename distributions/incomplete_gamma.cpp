@@ -57,22 +57,6 @@ const double kGc[8] = {-kThird,
 // Correction term i of Temme's expansion with its row cut after z^terms.
 double temme_term(const double *g, int terms, double c, double z) { return poly_eval(g, terms, z) * z + c; }
 
-IncgammaResult from_p(double p, IncgammaMethod method) {
-    IncgammaResult r;
-    r.p = p;
-    r.q = 0.5 + (0.5 - p);
-    r.method = method;
-    return r;
-}
-
-IncgammaResult from_q(double q, IncgammaMethod method) {
-    IncgammaResult r;
-    r.q = q;
-    r.p = 0.5 + (0.5 - q);
-    r.method = method;
-    return r;
-}
-
 IncgammaResult exact(double p, double q, IncgammaMethod method) {
     IncgammaResult r;
     r.p = p;
@@ -80,6 +64,10 @@ IncgammaResult exact(double p, double q, IncgammaMethod method) {
     r.method = method;
     return r;
 }
+
+// One tail formed directly, the other as its complement.
+IncgammaResult from_p(double p, IncgammaMethod method) { return exact(p, 0.5 + (0.5 - p), method); }
+IncgammaResult from_q(double q, IncgammaMethod method) { return exact(0.5 + (0.5 - q), q, method); }
 
 IncgammaResult failed(IncgammaStatus status) {
     IncgammaResult r;
