@@ -2,6 +2,7 @@
 // index in IND (truncated toward zero) is c; S is m-by-m for m rows.
 #include "bin_sum.hpp"
 #include "mex.h"
+#include "size_arith.hpp"
 
 #include <cstdint>
 
@@ -17,7 +18,8 @@ void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     if (mxGetM(IND) != m || mxGetN(IND) != n) mexErrMsgTxt("Inputs must be the same size");
     // The result is m*m doubles even for few columns; a row count whose
     // square does not fit in memory addresses is refused before allocating.
-    if (m > 0 && m > SIZE_MAX / sizeof(double) / m) mexErrMsgTxt("The result of binsum is too large to allocate");
+    std::size_t bytes;
+    if (!sizes::count_product(m, m, sizeof(double), &bytes)) mexErrMsgTxt("The result of binsum is too large to allocate");
 
     plhs[0] = mxCreateDoubleMatrix(m, m, mxREAL);
     if (!approx::binsum(mxGetPr(V), mxGetPr(IND), m, n, mxGetPr(plhs[0])))

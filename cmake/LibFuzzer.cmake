@@ -35,7 +35,7 @@ function(mextoolbox_add_libfuzzer_target)
   string(STRIP "${_table}" _table)
 
   set(_src ${CMAKE_SOURCE_DIR}/tests/fuzz)
-  add_executable(libfuzzer_target ${_src}/libfuzzer_target.cpp ${_src}/seed_calls.cpp)
+  add_executable(libfuzzer_target ${_src}/libfuzzer_target.cpp ${_src}/seed_calls.cpp ${_src}/callbacks.cpp)
   target_link_libraries(libfuzzer_target PRIVATE mexhost mexrun_core)
   target_link_options(libfuzzer_target PRIVATE -fsanitize=fuzzer)
   target_compile_definitions(libfuzzer_target PRIVATE

@@ -38,9 +38,11 @@ if(MEXTOOLBOX_OCTAVE)
 endif()
 
 # add_kernel_library(<name> <files...>): code shared as source by several
-# plug-ins (and their tests), compiled into each one statically.
+# plug-ins (and their tests), compiled into each one statically. Its
+# directory is its include directory, for it and for whoever links it.
 function(add_kernel_library name)
   add_library(${name} STATIC ${ARGN})
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   set_target_properties(${name} PROPERTIES
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON)

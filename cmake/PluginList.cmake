@@ -37,7 +37,28 @@ macro(_plugin_entry_words entry)
   list(GET _words 0 _kind)
 endmacro()
 
+# The gateway helper headers (mex_args.hpp, size_arith.hpp, the lane layer
+# lanes.hpp) staged in a directory of their own, as the MATLAB build script
+# and the Octave package stage them, so that kernels find them without our
+# mex.h on their include path. Vectors passed by value inside the always
+# inlined lane code make GCC note an ABI change that never applies.
+function(_plugin_helpers_target)
+  if(TARGET plugin_helpers)
+    return()
+  endif()
+  set(stage ${CMAKE_BINARY_DIR}/plugin_helpers)
+  mextoolbox_gateway_helpers(helpers)
+  foreach(helper IN LISTS helpers)
+    get_filename_component(helper_name ${helper} NAME)
+    configure_file(${helper} ${stage}/${helper_name} COPYONLY)
+  endforeach()
+  add_library(plugin_helpers INTERFACE)
+  target_include_directories(plugin_helpers INTERFACE ${stage})
+  target_compile_options(plugin_helpers INTERFACE -Wno-psabi)
+endfunction()
+
 function(add_listed_plugins dir)
+  _plugin_helpers_target()
   _plugin_list_entries(entries)
   set(count 0)
   foreach(entry IN LISTS entries)
@@ -59,7 +80,7 @@ function(add_listed_plugins dir)
       if(_kind STREQUAL "kernel")
         list(SUBLIST _words 3 -1 sources)
         add_kernel_library(${name} ${sources})
-        target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+        target_link_libraries(${name} PUBLIC plugin_helpers)
         if(libs)
           target_link_libraries(${name} PUBLIC ${libs})
         endif()

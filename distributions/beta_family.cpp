@@ -13,104 +13,77 @@ namespace {
 
 const double kInf = std::numeric_limits<double>::infinity();
 
+// The lower tail I_x(a, b) and the upper tail, or failed tails.
+Tails ratio_tails(double a, double b, double x, double y) {
+    const IncbetaResult r = incbeta_ratio(a, b, x, y);
+    if (!r.ok()) return failed_tails();
+    return Tails{r.w, r.w1};
+}
+
 // F with an infinite number of degrees of freedom on one side: the scaled
 // chi-square on the other side is all that remains random.
-void fisher_f_limit(double f, double dfn, double dfd, double *cum, double *ccum) {
+Tails fisher_f_limit(double f, double dfn, double dfd) {
     if (dfn == kInf && dfd == kInf) {
         // Both mean squares equal their expectation: all mass at 1.
-        *cum = f >= 1.0 ? 1.0 : 0.0;
-        *ccum = 0.5 + (0.5 - *cum);
-    } else if (dfd == kInf) {
-        // F -> chi2(dfn)/dfn.
-        const double x = dfn * f;
-        chisquare_tails(&x, &dfn, cum, ccum);
-    } else {
-        // F -> dfd/chi2(dfd): F <= f exactly when chi2(dfd) >= dfd/f.
-        const double x = dfd / f;
-        chisquare_tails(&x, &dfd, ccum, cum);
+        const double lower = f >= 1.0 ? 1.0 : 0.0;
+        return Tails{lower, 0.5 + (0.5 - lower)};
     }
+    // F -> chi2(dfn)/dfn.
+    if (dfd == kInf) return chisquare_tails(dfn * f, dfn);
+    // F -> dfd/chi2(dfd): F <= f exactly when chi2(dfd) >= dfd/f.
+    return swapped(chisquare_tails(dfd / f, dfd));
 }
 
 } // namespace
 
-void beta_tails(const double *x, const double *y, const double *a, const double *b, double *cum, double *ccum) {
-    if (!(*x > 0.0)) { // at or below 0, or NaN
-        *cum = 0.0;
-        *ccum = 1.0;
-        return;
-    }
-    if (!(*y > 0.0)) {
-        *cum = 1.0;
-        *ccum = 0.0;
-        return;
-    }
-    int ierr;
-    incbeta_ratio(a, b, x, y, cum, ccum, &ierr);
+Tails beta_tails(double x, double y, double a, double b) {
+    if (!(x > 0.0)) return Tails{0.0, 1.0}; // at or below 0, or NaN
+    if (!(y > 0.0)) return Tails{1.0, 0.0};
+    return ratio_tails(a, b, x, y);
 }
 
-void negbinomial_tails(const double *s, const double *xn, const double *pr, const double *ompr, double *cum,
-                       double *ccum) {
-    const double sp1 = *s + 1.0;
-    beta_tails(pr, ompr, xn, &sp1, cum, ccum);
+Tails negbinomial_tails(double s, double successes, double pr, double ompr) {
+    if (!(pr > 0.0)) return Tails{0.0, 1.0};
+    if (!(ompr > 0.0)) return Tails{1.0, 0.0};
+    // Fewer than -1 failures (or a NaN count) lies below the support.
+    if (!(s + 1.0 >= 0.0)) return Tails{0.0, 1.0};
+    return beta_tails(pr, ompr, successes, s + 1.0);
 }
 
-void fisher_f_tails(const double *f, const double *dfn, const double *dfd, double *cum, double *ccum) {
-    if (!(*f > 0.0)) {
-        *cum = 0.0;
-        *ccum = 1.0;
-        return;
-    }
-    if (*dfn == kInf || *dfd == kInf) {
-        fisher_f_limit(*f, *dfn, *dfd, cum, ccum);
-        return;
-    }
+Tails fisher_f_tails(double f, double dfn, double dfd) {
+    if (!(f > 0.0)) return Tails{0.0, 1.0};
+    if (dfn == kInf || dfd == kInf) return fisher_f_limit(f, dfn, dfd);
     // x = dfd/(dfd + dfn f) and its complement; the smaller of the two is
     // always formed directly.
-    const double prod = *dfn * *f;
-    const double dsum = *dfd + prod;
-    double xx = *dfd / dsum, yy;
+    const double prod = dfn * f;
+    const double dsum = dfd + prod;
+    double xx = dfd / dsum, yy;
     if (xx > 0.5) {
         yy = prod / dsum;
         xx = 1.0 - yy;
     } else {
         yy = 1.0 - xx;
     }
-    const double a = *dfd / 2, b = *dfn / 2;
-    int ierr;
-    incbeta_ratio(&a, &b, &xx, &yy, ccum, cum, &ierr);
+    // I_xx(dfd/2, dfn/2) is the upper tail of F.
+    return swapped(ratio_tails(dfd / 2, dfn / 2, xx, yy));
 }
 
-void student_t_tails(const double *t, const double *df, double *cum, double *ccum) {
-    if (*df == kInf) {
+Tails student_t_tails(double t, double df) {
+    if (df == kInf) {
         // The normal limit, each tail as 0.5 erfc(.) so that both keep their
         // relative accuracy.
-        const double z = *t * 0.7071067811865476; // t / sqrt(2)
-        if (std::isnan(z)) {
-            *cum = 0.0;
-            *ccum = 1.0;
-            return;
-        }
-        const int unscaled = 0;
-        const double mz = -z;
-        *cum = 0.5 * error_fn_compl(&unscaled, &mz);
-        *ccum = 0.5 * error_fn_compl(&unscaled, &z);
-        return;
+        const double z = t * 0.7071067811865476; // t / sqrt(2)
+        if (std::isnan(z)) return Tails{0.0, 1.0};
+        return Tails{0.5 * error_fn_compl(-z), 0.5 * error_fn_compl(z)};
     }
     // P(|T| >= |t|) = I_x(df/2, 1/2) with x = df/(df + t^2).
-    const double tt = *t * *t;
-    const double dfptt = *df + tt;
-    const double xx = *df / dfptt;
-    const double yy = tt / dfptt;
-    const double half_df = *df / 2, half = 0.5;
-    double a, oma;
-    beta_tails(&xx, &yy, &half_df, &half, &a, &oma);
-    if (!(*t > 0.0)) {
-        *cum = 0.5 * a;
-        *ccum = oma + *cum;
-    } else {
-        *ccum = 0.5 * a;
-        *cum = oma + *ccum;
-    }
+    const double tt = t * t;
+    const double dfptt = df + tt;
+    const Tails two_sided = beta_tails(df / dfptt, tt / dfptt, df / 2, 0.5);
+    if (!two_sided.ok()) return two_sided;
+    const double far = 0.5 * two_sided.lower; // the tail beyond |t|
+    if (!(t > 0.0)) return Tails{far, two_sided.upper + far};
+    return Tails{two_sided.upper + far, far};
 }
 
 } // namespace dist

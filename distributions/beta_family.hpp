@@ -1,30 +1,31 @@
 // Cumulative distribution functions built on the incomplete beta ratio:
 // beta, negative binomial, Fisher's F and Student's t. Each delivers the
-// lower tail cum = P(X <= x) and the upper tail ccum, the smaller of the two
-// computed directly. A NaN point counts as lying at or below the lower end
-// of the support. A combination that incbeta_ratio rejects gives
-// cum = ccum = 0.
+// lower tail P(X <= x) and the upper tail, the smaller of the two computed
+// directly. A NaN point counts as lying at or below the lower end of the
+// support. A combination that incbeta_ratio rejects gives failed tails.
 #ifndef DISTRIBUTIONS_BETA_FAMILY_HPP
 #define DISTRIBUTIONS_BETA_FAMILY_HPP
+
+#include "tails.hpp"
 
 namespace dist {
 
 // Beta(a, b) at x, with y = 1 - x supplied by the caller.
-void beta_tails(const double *x, const double *y, const double *a, const double *b, double *cum, double *ccum);
+Tails beta_tails(double x, double y, double a, double b);
 
-// At most s failures before the xn-th success, success probability pr,
-// ompr = 1 - pr: cum = I_pr(xn, s + 1). A fractional s interpolates.
-void negbinomial_tails(const double *s, const double *xn, const double *pr, const double *ompr, double *cum,
-                       double *ccum);
+// At most s failures before the successes-th success, success probability
+// pr, ompr = 1 - pr: the lower tail is I_pr(successes, s + 1). A fractional
+// s interpolates; s below -1 or NaN gives (0, 1) unless pr is 0 or 1.
+Tails negbinomial_tails(double s, double successes, double pr, double ompr);
 
 // F distribution with dfn numerator and dfd denominator degrees of freedom.
 // An infinite dfd gives the chi-square limit chi2(dfn)/dfn, an infinite dfn
 // the limit dfd/chi2(dfd); both infinite put all mass at 1.
-void fisher_f_tails(const double *f, const double *dfn, const double *dfd, double *cum, double *ccum);
+Tails fisher_f_tails(double f, double dfn, double dfd);
 
 // Student's t with df degrees of freedom; df = +inf gives the standard
 // normal distribution.
-void student_t_tails(const double *t, const double *df, double *cum, double *ccum);
+Tails student_t_tails(double t, double df);
 
 } // namespace dist
 

@@ -18,9 +18,6 @@ void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     // y = 1 - x is formed per point; for x > 0.5 it is exact, which is where
     // the upper tail needs it.
     cdfgate::gateway_loop(call, [&](double x) {
-        const double y = 1.0 - x;
-        double cum, ccum;
-        dist::beta_tails(&x, &y, &a, &b, &cum, &ccum);
-        return cum;
+        return dist::lower_tail_or_nan(dist::beta_tails(x, 1.0 - x, a, b));
     });
 }

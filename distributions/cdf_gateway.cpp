@@ -1,5 +1,7 @@
 #include "cdf_gateway.hpp"
 
+#include "mex_args.hpp"
+
 #include <limits>
 
 namespace cdfgate {
@@ -19,14 +21,12 @@ bool passes(ParamRule rule, double p) {
 // when sparse) into out. Only the real part of a complex array is read.
 void first_column(const mxArray *x, std::size_t m, double *out) {
     if (m == 0) return; // no column to read (a sparse x with no columns has no jc[1])
-    for (std::size_t i = 0; i < m; ++i) out[i] = 0.0;
-    const double *pr = mxGetPr(x);
-    if (!mxIsSparse(x)) {
-        for (std::size_t i = 0; i < m; ++i) out[i] = pr[i];
+    if (mxIsSparse(x)) {
+        mexargs::sparse_column_to_full(x, 0, out);
         return;
     }
-    const mwIndex *ir = mxGetIr(x), *jc = mxGetJc(x);
-    for (mwIndex k = jc[0]; k < jc[1]; ++k) out[ir[k]] = pr[k];
+    const double *pr = mxGetPr(x);
+    for (std::size_t i = 0; i < m; ++i) out[i] = pr[i];
 }
 
 } // namespace

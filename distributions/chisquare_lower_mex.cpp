@@ -3,7 +3,6 @@
 // column.
 #include "cdf_gateway.hpp"
 #include "gamma_family.hpp"
-#include "gamma_gateway_element.hpp"
 
 namespace {
 const cdfgate::ParamCheck kChecks[] = {
@@ -17,6 +16,6 @@ void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     const cdfgate::GatewayCall call = cdfgate::open_gateway(kSpec, nlhs, plhs, nrhs, prhs);
     const double a = call.param[0];
     cdfgate::gateway_loop(call, [&](double x) {
-        return dist::lower_tail_or_nan([&](double *cum, double *ccum) { dist::chisquare_tails(&x, &a, cum, ccum); });
+        return dist::lower_tail_or_nan(dist::chisquare_tails(x, a));
     });
 }

@@ -17,8 +17,6 @@ void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     const cdfgate::GatewayCall call = cdfgate::open_gateway(kSpec, nlhs, plhs, nrhs, prhs);
     const double dfn = call.param[0], dfd = call.param[1];
     cdfgate::gateway_loop(call, [&](double f) {
-        double cum, ccum;
-        dist::fisher_f_tails(&f, &dfn, &dfd, &cum, &ccum);
-        return cum;
+        return dist::lower_tail_or_nan(dist::fisher_f_tails(f, dfn, dfd));
     });
 }

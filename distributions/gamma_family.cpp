@@ -4,27 +4,19 @@
 
 namespace dist {
 
-void gamma_tails(const double *x, const double *a, double *cum, double *ccum) {
-    if (!(*x > 0.0)) { // also a NaN point
-        *cum = 0.0;
-        *ccum = 1.0;
-        return;
-    }
-    const int level = 0;
-    incgamma_ratio(a, x, cum, ccum, &level);
+Tails gamma_tails(double x, double a) {
+    if (!(x > 0.0)) return Tails{0.0, 1.0}; // also a NaN point
+    const IncgammaResult r = incgamma_ratio(a, x);
+    if (!r.ok()) return failed_tails();
+    return Tails{r.p, r.q};
 }
 
-void chisquare_tails(const double *x, const double *df, double *cum, double *ccum) {
-    const double xx = *x * 0.5;
-    const double a = *df * 0.5;
-    gamma_tails(&xx, &a, cum, ccum);
-}
+Tails chisquare_tails(double x, double df) { return gamma_tails(x * 0.5, df * 0.5); }
 
-void poisson_tails(const double *s, const double *lambda, double *cum, double *ccum) {
+Tails poisson_tails(double s, double lambda) {
     // P(N <= s) = P(chi-square with 2(s+1) degrees of freedom > 2*lambda).
-    const double df = (*s + 1.0) + (*s + 1.0);
-    const double chi = *lambda + *lambda;
-    chisquare_tails(&chi, &df, ccum, cum);
+    const double df = (s + 1.0) + (s + 1.0);
+    return swapped(chisquare_tails(lambda + lambda, df));
 }
 
 } // namespace dist

@@ -1,7 +1,7 @@
 // The continued fraction and the two asymptotic expansions of the
-// incomplete beta ratio, and the incomplete gamma ratio for a <= 1 that the
-// large-a expansion starts from.
+// incomplete beta ratio.
 #include "incbeta_methods.hpp"
+#include "incomplete_gamma.hpp"
 #include "log_gamma.hpp"
 #include "numeric_foundations.hpp"
 
@@ -11,22 +11,34 @@ namespace dist {
 
 namespace {
 
-bool zero_or_nan(double v) { return v == 0.0 || std::isnan(v); }
 
-double g1(double v) { return recip_gamma_minus_one(&v); }
+// P(b, z) and Q(b, z) for 0 < b <= 1 given r = exp(-z) z^b / Gamma(b), with
+// the tolerances this expansion was tuned with (eps of the expansion for the
+// continued fraction, a tenth of it for the series).
+IncgammaResult small_shape_gamma(double b, double z, double r, double eps) {
+    if (zero_or_nan(b * z)) {
+        IncgammaResult all_on_one_side;
+        all_on_one_side.p = z <= b ? 0.0 : 1.0;
+        all_on_one_side.q = z <= b ? 1.0 : 0.0;
+        return all_on_one_side;
+    }
+    if (b == 0.5) return incgamma_half(z);
+    const SmallShapeRule rule{0.1 * eps, eps, true, true};
+    if (z < 1.1) return incgamma_small_x(b, z, rule);
+    return incgamma_cont_frac(b, z, r, eps);
+}
 
-double xmlop(double v) { return x_minus_log_one_plus(&v); }
 
 } // namespace
 
-double incbeta_cont_frac(const double *ap, const double *bp, const double *xp, const double *yp,
-                         const double *lambda, const double *eps) {
-    const double a = *ap, b = *bp, x = *xp, y = *yp;
-    const double f = beta_prefactor(ap, bp, xp, yp);
+double incbeta_cont_frac(double a, double b, double x, double y, double lambda, double eps) {
+    const double f = beta_prefactor(a, b, x, y);
     if (zero_or_nan(f)) return f;
 
-    const double c = 1.0 + *lambda, c0 = b / a, c1 = 1.0 + 1.0 / a, yp1 = y + 1.0;
+    const double c = 1.0 + lambda, c0 = b / a, c1 = 1.0 + 1.0 / a, yp1 = y + 1.0;
     double n = 0.0, p = 1.0, s = a + 1.0;
+    // Convergents A_n/B_n (an, bn) and A_{n+1}/B_{n+1} (anp1, bnp1) of the
+    // fraction, rescaled each step so that B_{n+1} = 1.
     double an = 0.0, bn = 1.0, anp1 = 1.0, bnp1 = c / c1;
     double r = c1 / c;
     for (;;) {
@@ -49,7 +61,7 @@ double incbeta_cont_frac(const double *ap, const double *bp, const double *xp, c
 
         const double r0 = r;
         r = anp1 / bnp1;
-        if (!(std::fabs(r - r0) > *eps * r)) break; // converged, or NaN
+        if (!(std::fabs(r - r0) > eps * r)) break; // converged, or NaN
         // Rescale so that the convergents stay in range.
         an = an / bnp1;
         bn = bn / bnp1;
@@ -59,8 +71,7 @@ double incbeta_cont_frac(const double *ap, const double *bp, const double *xp, c
     return f * r;
 }
 
-double incbeta_asymptotic(const double *ap, const double *bp, const double *lambda, const double *eps) {
-    const double a = *ap, b = *bp;
+double incbeta_asymptotic(double a, double b, double lambda, double eps) {
     const double e0 = 1.12837916709551;  // 2/sqrt(pi)
     const double e1 = 0.353553390593274; // 2^(-3/2)
     const int num = 20;                  // largest order; even
@@ -79,7 +90,7 @@ double incbeta_asymptotic(const double *ap, const double *bp, const double *lamb
         r1 = (b - a) / a;
         w0 = 1.0 / std::sqrt(b * (1.0 + h));
     }
-    const double f = a * xmlop(-*lambda / a) + b * xmlop(*lambda / b);
+    const double f = a * x_minus_log_one_plus(-lambda / a) + b * x_minus_log_one_plus(lambda / b);
     const double t = std::exp(-f);
     if (zero_or_nan(t)) return 0.0;
 
@@ -91,11 +102,12 @@ double incbeta_asymptotic(const double *ap, const double *bp, const double *lamb
     A[1] = (2.0 / 3.0) * r1;
     C[1] = -0.5 * A[1];
     D[1] = -C[1];
-    const int scaled = 1;
-    double j0 = (0.5 / e0) * error_fn_compl(&scaled, &z0);
+    double j0 = (0.5 / e0) * error_fn_compl_scaled(z0);
     double j1 = e1;
     double sum = j0 + D[1] * w0 * j1;
 
+    // hn = h^n and s = 1 + h^2 + ... + h^n; znm1 and zn carry the powers of
+    // z2 that advance the integrals j0 and j1; w the powers of w0.
     double s = 1.0, hn = 1.0, w = w0, znm1 = z, zn = z2;
     const double h2 = h * h;
     for (int n = 2; n <= num; n += 2) {
@@ -128,46 +140,46 @@ double incbeta_asymptotic(const double *ap, const double *bp, const double *lamb
         w = w0 * w;
         const double t1 = D[np1] * w * j1;
         sum = sum + (t0 + t1);
-        if (std::fabs(t0) + std::fabs(t1) <= *eps * sum) break;
+        if (std::fabs(t0) + std::fabs(t1) <= eps * sum) break;
     }
-    const double u = std::exp(-stirling_corr_diff(ap, bp));
+    const double u = std::exp(-stirling_corr_diff(a, b));
     return e0 * t * u * sum;
 }
 
-void incbeta_large_a_expansion(const double *ap, const double *bp, const double *xp, const double *yp, double *w,
-                               const double *eps, int *ierr) {
-    const double a = *ap, b = *bp, x = *xp, y = *yp;
-    const double bm1 = (b - 0.5) - 0.5;
-    const double nu = a + 0.5 * bm1;
+LargeAExpansion incbeta_large_a_expansion(double a, double b, double x, double y, double partial, double eps) {
+    const LargeAExpansion not_formed{partial, false};
+    const double bm1 = (b - 0.5) - 0.5; // b - 1
+    const double nu = a + 0.5 * bm1;    // the expansion's large parameter
     double lnx;
     if (y > 0.375) {
         lnx = std::log(x);
     } else {
-        const double my = -y;
-        lnx = log_one_plus(&my);
+        lnx = log_one_plus(-y);
     }
     const double z = -nu * lnx;
     if (zero_or_nan(b * z)) {
-        *ierr = 1;
-        return;
+        return not_formed;
     }
 
     // r = exp(-z) z^b / Gamma(b), with exp(-z) written as x^a x^(bm1/2).
-    double r = b * (1.0 + g1(b)) * std::exp(b * std::log(z));
+    double r = b * (1.0 + recip_gamma_minus_one(b)) * std::exp(b * std::log(z));
     r = r * std::exp(a * lnx) * std::exp(0.5 * bm1 * lnx);
-    double u = log_gamma_quotient(bp, ap) + b * std::log(nu);
+    double u = log_gamma_quotient(b, a) + b * std::log(nu);
     u = r * std::exp(-u);
     if (zero_or_nan(u)) {
-        *ierr = 1;
-        return;
+        return not_formed;
     }
-    double p, q;
-    incgamma_small_a(bp, &z, &r, &p, &q, eps);
+    const IncgammaResult gamma = small_shape_gamma(b, z, r, eps);
+    if (!gamma.ok()) return not_formed;
+    const double q = gamma.q;
 
+    // The series in v = 1/(2 nu)^2: j the incomplete gamma integrals, t the
+    // powers of (ln x / 2)^2, cn and d[n] its coefficients; l scales the
+    // running value into the series' units for the stopping test.
     const double rnu = 1.0 / nu;
     const double v = 0.25 * (rnu * rnu);
     const double t2 = 0.25 * lnx * lnx;
-    const double l = *w / u;
+    const double l = partial / u;
     double j = q / r, sum = j, t = 1.0, cn = 1.0, nn = 0.0;
     double c[31], d[31]; // indices 1..30
     for (int n = 1; n <= 30; ++n) {
@@ -189,87 +201,11 @@ void incbeta_large_a_expansion(const double *ap, const double *bp, const double 
         const double dj = d[n] * j;
         sum = sum + dj;
         if (sum <= 0.0) {
-            *ierr = 1;
-            return;
+            return not_formed;
         }
-        if (std::fabs(dj) <= *eps * (sum + l)) break;
+        if (std::fabs(dj) <= eps * (sum + l)) break;
     }
-    *ierr = 0;
-    *w = *w + u * sum;
-}
-
-void incgamma_small_a(const double *ap, const double *xp, const double *r, double *p, double *q,
-                      const double *eps) {
-    const double a = *ap, x = *xp;
-    if (zero_or_nan(a * x)) {
-        if (x <= a) {
-            *p = 0.0;
-            *q = 1.0;
-        } else {
-            *p = 1.0;
-            *q = 0.0;
-        }
-        return;
-    }
-    if (a == 0.5) {
-        // P(1/2, x) = erf(sqrt x).
-        const double rx = std::sqrt(x);
-        if (x < 0.25) {
-            *p = error_fn(&rx);
-            *q = 0.5 + (0.5 - *p);
-        } else {
-            const int unscaled = 0;
-            *q = error_fn_compl(&unscaled, &rx);
-            *p = 0.5 + (0.5 - *q);
-        }
-        return;
-    }
-    if (x < 1.1) {
-        // Taylor series of P(a, x)/x^a.
-        double an = 3.0, c = x, sum = x / (a + 3.0), t;
-        const double tol = 0.1 * *eps / (a + 1.0);
-        do {
-            an = an + 1.0;
-            c = -c * (x / an);
-            t = c / (a + an);
-            sum = sum + t;
-        } while (std::fabs(t) > tol);
-        const double j = a * x * ((sum / 6.0 - 0.5 / (a + 2.0)) * x + 1.0 / (a + 1.0));
-        const double z = a * std::log(x);
-        const double h = g1(a);
-        const double g = 1.0 + h;
-        if ((x >= 0.25 && a >= x / 2.59) || (x < 0.25 && z <= -0.13394)) {
-            const double w = std::exp(z);
-            *p = w * g * (0.5 + (0.5 - j));
-            *q = 0.5 + (0.5 - *p);
-        } else {
-            // P is close to 1: form Q directly, with x^a - 1 from exp(z) - 1.
-            const double l = exp_minus_one(&z);
-            const double w = 0.5 + (0.5 + l);
-            *q = (w * j - l) * g - h;
-            if (*q < 0.0) {
-                *p = 1.0;
-                *q = 0.0;
-            } else {
-                *p = 0.5 + (0.5 - *q);
-            }
-        }
-        return;
-    }
-    // Continued fraction for Q(a, x) = r (1/(x + (1 - a)/(1 + 1/(x + ...)))).
-    double a2nm1 = 1.0, a2n = 1.0, b2nm1 = x, b2n = x + (1.0 - a), c = 1.0, am0, an0;
-    do {
-        a2nm1 = x * a2n + c * a2nm1;
-        b2nm1 = x * b2n + c * b2nm1;
-        am0 = a2nm1 / b2nm1;
-        c = c + 1.0;
-        const double cma = c - a;
-        a2n = a2nm1 + cma * a2n;
-        b2n = b2nm1 + cma * b2n;
-        an0 = a2n / b2n;
-    } while (std::fabs(an0 - am0) >= *eps * an0);
-    *q = *r * an0;
-    *p = 0.5 + (0.5 - *q);
+    return {partial + u * sum, true};
 }
 
 } // namespace dist

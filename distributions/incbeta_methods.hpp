@@ -10,7 +10,12 @@
 #ifndef DISTRIBUTIONS_INCBETA_METHODS_HPP
 #define DISTRIBUTIONS_INCBETA_METHODS_HPP
 
+#include <cmath>
+
 namespace dist {
+
+// A zero or NaN value: a prefactor or term that ends a method at once.
+inline bool zero_or_nan(double v) { return v == 0.0 || std::isnan(v); }
 
 // lambda = (a + b) y - b when a > b, else a - (a + b) x: the distance of x
 // below the mean a/(a + b), scaled by a + b. For large a and b it is a
@@ -18,48 +23,45 @@ namespace dist {
 // the steepness of I_x near the mean, so the sum and the product are formed
 // with their rounding errors and the result is correct to about one unit
 // in its last place.
-double beta_mean_distance(const double *a, const double *b, const double *x, const double *y);
+double beta_mean_distance(double a, double b, double x, double y);
 
 // x^a y^b / Beta(a, b).
-double beta_prefactor(const double *a, const double *b, const double *x, const double *y);
+double beta_prefactor(double a, double b, double x, double y);
 
 // exp(mu) x^a y^b / Beta(a, b), with the factor exp(mu) applied inside the
 // final exponential so that the result neither overflows nor underflows on
 // the way.
-double beta_prefactor_scaled(const int *mu, const double *a, const double *b, const double *x, const double *y);
+double beta_prefactor_scaled(int mu, double a, double b, double x, double y);
 
 // I_x(a, b) by its power series in x; for b <= 1 or b x <= 0.7.
-double incbeta_power_series(const double *a, const double *b, const double *x, const double *eps);
+double incbeta_power_series(double a, double b, double x, double eps);
 
 // 1 - I_x(a, b) for a tiny a (a < min(eps, eps b)), b x <= 1 and x <= 0.5.
-double incbeta_small_a_series(const double *a, const double *b, const double *x, const double *eps);
+double incbeta_small_a_series(double a, double b, double x, double eps);
 
 // I_x(a, b) for a tiny b (b < min(eps, eps a)) and x <= 0.5.
-double incbeta_small_b_series(const double *a, const double *b, const double *x, const double *eps);
+double incbeta_small_b_series(double a, double b, double x, double eps);
 
 // I_x(a, b) - I_x(a + n, b), the finite sum of the n terms
 // x^(a+i) y^b / ((a+i) Beta(a+i, b)), i = 0..n-1; n a positive integer.
-double incbeta_shift_sum(const double *a, const double *b, const double *x, const double *y, const int *n,
-                         const double *eps);
+double incbeta_shift_sum(double a, double b, double x, double y, int n, double eps);
 
 // I_x(a, b) for a > 1, b > 1 by a continued fraction; lambda = (a + b) y - b
 // >= 0 measures the distance of x from the mean.
-double incbeta_cont_frac(const double *a, const double *b, const double *x, const double *y,
-                         const double *lambda, const double *eps);
+double incbeta_cont_frac(double a, double b, double x, double y, double lambda, double eps);
 
 // I_x(a, b) for large a and b by an expansion in the normal tail, x given
 // through lambda = (a + b) y - b >= 0.
-double incbeta_asymptotic(const double *a, const double *b, const double *lambda, const double *eps);
+double incbeta_asymptotic(double a, double b, double lambda, double eps);
 
-// Adds I_x(a, b) to *w for a large a and b <= 1. *ierr is 0 on success and 1
-// when the expansion cannot be formed (then *w is left unchanged).
-void incbeta_large_a_expansion(const double *a, const double *b, const double *x, const double *y, double *w,
-                               const double *eps, int *ierr);
-
-// The incomplete gamma ratios P(a, x) and Q(a, x) for 0 <= a <= 1, given
-// r = exp(-x) x^a / Gamma(a).
-void incgamma_small_a(const double *a, const double *x, const double *r, double *p, double *q,
-                      const double *eps);
+// `partial` + I_x(a, b) for a large a and b <= 1, when the expansion can be
+// formed (its leading factors do not underflow and its partial sums stay
+// positive); otherwise `formed` is false and `value` is `partial` unchanged.
+struct LargeAExpansion {
+    double value;
+    bool formed;
+};
+LargeAExpansion incbeta_large_a_expansion(double a, double b, double x, double y, double partial, double eps);
 
 } // namespace dist
 

@@ -17,143 +17,111 @@ namespace {
 // Tail complement, formed so that no accuracy is lost when v is near 0.5.
 double compl_of(double v) { return 0.5 + (0.5 - v); }
 
-double min2(double u, double v) { return min_of(&u, &v); }
-double max2(double u, double v) { return max_of(&u, &v); }
+IncbetaResult rejected(IncbetaStatus status) {
+    IncbetaResult r;
+    r.w = std::numeric_limits<double>::quiet_NaN();
+    r.w1 = r.w;
+    r.status = status;
+    return r;
+}
+
+IncbetaResult special(double w, double w1) {
+    IncbetaResult r;
+    r.w = w;
+    r.w1 = w1;
+    r.method = IncbetaMethod::special_case;
+    return r;
+}
+
+IncbetaStatus check_arguments(double a, double b, double x, double y) {
+    if (!(a >= 0.0) || !(b >= 0.0)) return IncbetaStatus::negative_parameter;
+    if (a == 0.0 && b == 0.0) return IncbetaStatus::both_parameters_zero;
+    if (!(x >= 0.0 && x <= 1.0)) return IncbetaStatus::x_outside_unit;
+    if (!(y >= 0.0 && y <= 1.0)) return IncbetaStatus::y_outside_unit;
+    const double z = ((x + y) - 0.5) - 0.5;
+    if (std::fabs(z) > 3.0 * kEpsilon) return IncbetaStatus::x_plus_y_not_one;
+    if (x == 0.0 && a == 0.0) return IncbetaStatus::x_zero_and_a_zero;
+    if (y == 0.0 && b == 0.0) return IncbetaStatus::y_zero_and_b_zero;
+    return IncbetaStatus::ok;
+}
 
 } // namespace
 
-void incbeta_ratio_traced(const double *ap, const double *bp, const double *xp, const double *yp, double *w,
-                          double *w1, int *ierr, IncbetaMethod *method) {
-    const double a = *ap, b = *bp, x = *xp, y = *yp;
-    *w = 0.0;
-    *w1 = 0.0;
-    *method = IncbetaMethod::error;
-    const int one = 1;
-    const double eps_m = machine_real_param(&one);
+IncbetaResult incbeta_ratio(double a, double b, double x, double y) {
+    const IncbetaStatus status = check_arguments(a, b, x, y);
+    if (status != IncbetaStatus::ok) return rejected(status);
 
-    if (!(a >= 0.0) || !(b >= 0.0)) {
-        *ierr = 1;
-        return;
-    }
-    if (a == 0.0 && b == 0.0) {
-        *ierr = 2;
-        return;
-    }
-    if (!(x >= 0.0 && x <= 1.0)) {
-        *ierr = 3;
-        return;
-    }
-    if (!(y >= 0.0 && y <= 1.0)) {
-        *ierr = 4;
-        return;
-    }
-    const double z = ((x + y) - 0.5) - 0.5;
-    if (std::fabs(z) > 3.0 * eps_m) {
-        *ierr = 5;
-        return;
-    }
-    if (x == 0.0 && a == 0.0) {
-        *ierr = 6;
-        return;
-    }
-    if (y == 0.0 && b == 0.0) {
-        *ierr = 7;
-        return;
-    }
-    *ierr = 0;
-    *method = IncbetaMethod::special_case;
-
-    if (x == 0.0) {
-        *w = 0.0;
-        *w1 = 1.0;
-        return;
-    }
-    if (y == 0.0) {
-        *w = 1.0;
-        *w1 = 0.0;
-        return;
-    }
-    if (a == 0.0) {
-        *w = 1.0;
-        *w1 = 0.0;
-        return;
-    }
-    if (b == 0.0) {
-        *w = 0.0;
-        *w1 = 1.0;
-        return;
-    }
-    const double eps = max2(eps_m, 1e-15); // accuracy target of every method
-    if (max2(a, b) < 0.001 * eps) {
+    if (x == 0.0) return special(0.0, 1.0);
+    if (y == 0.0) return special(1.0, 0.0);
+    if (a == 0.0) return special(1.0, 0.0);
+    if (b == 0.0) return special(0.0, 1.0);
+    const double eps = max_of(kEpsilon, 1e-15); // accuracy target of every method
+    if (max_of(a, b) < 0.001 * eps) {
         // Both parameters negligible: the mass sits at the two ends in the
         // proportion b : a, whatever x is.
-        *w = b / (a + b);
-        *w1 = a / (a + b);
-        return;
+        return special(b / (a + b), a / (a + b));
     }
     // An infinite parameter moves all mass to one end (0 < x < 1 here); the
     // methods below assume finite parameters and would not end.
     const double inf = std::numeric_limits<double>::infinity();
     if (a == inf || b == inf) {
         if (a == inf && b == inf) {
-            *w = std::numeric_limits<double>::quiet_NaN();
-            *w1 = *w;
-        } else {
-            *w = a == inf ? 0.0 : 1.0;
-            *w1 = compl_of(*w);
+            const double nan = std::numeric_limits<double>::quiet_NaN();
+            return special(nan, nan);
         }
-        return;
+        const double w = a == inf ? 0.0 : 1.0;
+        return special(w, compl_of(w));
     }
 
+    IncbetaResult r;
     double a0 = a, b0 = b, x0 = x, y0 = y;
-    bool ind = false;
+    bool swapped = false;
     const auto swap_args = [&]() {
         a0 = b;
         b0 = a;
         x0 = y;
         y0 = x;
-        ind = true;
+        swapped = true;
     };
     const double eps15 = 15.0 * eps;
 
     // The outcomes shared by both parameter regions.
     const auto power_lower = [&]() {
-        *w = incbeta_power_series(&a0, &b0, &x0, &eps);
-        *w1 = compl_of(*w);
-        *method = IncbetaMethod::power_series;
+        r.w = incbeta_power_series(a0, b0, x0, eps);
+        r.w1 = compl_of(r.w);
+        r.method = IncbetaMethod::power_series;
     };
     const auto power_upper = [&]() {
-        *w1 = incbeta_power_series(&b0, &a0, &y0, &eps);
-        *w = compl_of(*w1);
-        *method = IncbetaMethod::power_series_compl;
+        r.w1 = incbeta_power_series(b0, a0, y0, eps);
+        r.w = compl_of(r.w1);
+        r.method = IncbetaMethod::power_series_compl;
     };
     // Large-a expansion of the upper tail, optionally after shifting b0 by
-    // 20 so that the expansion's parameter is large enough.
+    // 20 so that the expansion's parameter is large enough. Where the
+    // expansion cannot be formed, the running value is the result.
     const auto large_a_upper = [&](bool shift20) {
-        *w1 = 0.0;
-        *method = IncbetaMethod::large_a_expansion;
+        r.w1 = 0.0;
+        r.method = IncbetaMethod::large_a_expansion;
         if (shift20) {
-            const int n20 = 20;
-            *w1 = incbeta_shift_sum(&b0, &a0, &y0, &x0, &n20, &eps);
+            r.w1 = incbeta_shift_sum(b0, a0, y0, x0, 20, eps);
             b0 = b0 + 20.0;
-            *method = IncbetaMethod::shift20_large_a;
+            r.method = IncbetaMethod::shift20_large_a;
         }
-        int status = 0; // a failed expansion leaves the running value as it is
-        incbeta_large_a_expansion(&b0, &a0, &y0, &x0, w1, &eps15, &status);
-        *w = compl_of(*w1);
+        r.w1 = incbeta_large_a_expansion(b0, a0, y0, x0, r.w1, eps15).value;
+        r.w = compl_of(r.w1);
     };
 
-    if (min2(a, b) <= 1.0) {
+    if (min_of(a, b) <= 1.0) {
         if (x > 0.5) swap_args();
-        if (b0 < min2(eps, eps * a0)) {
-            *w = incbeta_small_b_series(&a0, &b0, &x0, &eps);
-            *w1 = compl_of(*w);
-            *method = IncbetaMethod::small_b_series;
-        } else if (a0 < min2(eps, eps * b0) && b0 * x0 <= 1.0) {
-            *w1 = incbeta_small_a_series(&a0, &b0, &x0, &eps);
-            *w = compl_of(*w1);
-            *method = IncbetaMethod::small_a_series;
-        } else if (max2(a0, b0) > 1.0) {
+        if (b0 < min_of(eps, eps * a0)) {
+            r.w = incbeta_small_b_series(a0, b0, x0, eps);
+            r.w1 = compl_of(r.w);
+            r.method = IncbetaMethod::small_b_series;
+        } else if (a0 < min_of(eps, eps * b0) && b0 * x0 <= 1.0) {
+            r.w1 = incbeta_small_a_series(a0, b0, x0, eps);
+            r.w = compl_of(r.w1);
+            r.method = IncbetaMethod::small_a_series;
+        } else if (max_of(a0, b0) > 1.0) {
             if (b0 <= 1.0) {
                 power_lower();
             } else if (x0 >= 0.3) {
@@ -164,7 +132,7 @@ void incbeta_ratio_traced(const double *ap, const double *bp, const double *xp, 
                 large_a_upper(!(b0 > 15.0));
             }
         } else {
-            if (a0 >= min2(0.2, b0)) {
+            if (a0 >= min_of(0.2, b0)) {
                 power_lower();
             } else if (std::pow(x0, a0) <= 0.9) {
                 power_lower();
@@ -177,7 +145,7 @@ void incbeta_ratio_traced(const double *ap, const double *bp, const double *xp, 
     } else {
         // Both parameters above 1: lambda measures the distance of x from
         // the mean a/(a + b); the swap puts x below the mean.
-        double lambda = beta_mean_distance(ap, bp, xp, yp);
+        double lambda = beta_mean_distance(a, b, x, y);
         if (lambda < 0.0) {
             swap_args();
             lambda = std::fabs(lambda);
@@ -192,42 +160,36 @@ void incbeta_ratio_traced(const double *ap, const double *bp, const double *xp, 
                 n = n - 1;
                 b0 = 1.0;
             }
-            *w = incbeta_shift_sum(&b0, &a0, &y0, &x0, &n, &eps);
+            r.w = incbeta_shift_sum(b0, a0, y0, x0, n, eps);
             if (x0 <= 0.7) {
-                *w = *w + incbeta_power_series(&a0, &b0, &x0, &eps);
-                *method = IncbetaMethod::shift_power;
+                r.w = r.w + incbeta_power_series(a0, b0, x0, eps);
+                r.method = IncbetaMethod::shift_power;
             } else {
-                *method = IncbetaMethod::shift_large_a;
+                r.method = IncbetaMethod::shift_large_a;
                 if (a0 <= 15.0) {
-                    const int n20 = 20;
-                    *w = *w + incbeta_shift_sum(&a0, &b0, &x0, &y0, &n20, &eps);
+                    r.w = r.w + incbeta_shift_sum(a0, b0, x0, y0, 20, eps);
                     a0 = a0 + 20.0;
-                    *method = IncbetaMethod::shift_shift20_large_a;
+                    r.method = IncbetaMethod::shift_shift20_large_a;
                 }
-                int status = 0;
-                incbeta_large_a_expansion(&a0, &b0, &x0, &y0, w, &eps15, &status);
+                // As in large_a_upper, an expansion that cannot be formed
+                // leaves the shift sums as the result.
+                r.w = incbeta_large_a_expansion(a0, b0, x0, y0, r.w, eps15).value;
             }
-            *w1 = compl_of(*w);
+            r.w1 = compl_of(r.w);
         } else {
             const double smaller = a0 > b0 ? b0 : a0;
             if (smaller > 100.0 && lambda <= 0.03 * smaller) {
-                const double eps100 = 100.0 * eps;
-                *w = incbeta_asymptotic(&a0, &b0, &lambda, &eps100);
-                *method = IncbetaMethod::asymptotic;
+                r.w = incbeta_asymptotic(a0, b0, lambda, 100.0 * eps);
+                r.method = IncbetaMethod::asymptotic;
             } else {
-                *w = incbeta_cont_frac(&a0, &b0, &x0, &y0, &lambda, &eps15);
-                *method = IncbetaMethod::cont_frac;
+                r.w = incbeta_cont_frac(a0, b0, x0, y0, lambda, eps15);
+                r.method = IncbetaMethod::cont_frac;
             }
-            *w1 = compl_of(*w);
+            r.w1 = compl_of(r.w);
         }
     }
-    if (ind) std::swap(*w, *w1);
-}
-
-void incbeta_ratio(const double *a, const double *b, const double *x, const double *y, double *w, double *w1,
-                   int *ierr) {
-    IncbetaMethod method;
-    incbeta_ratio_traced(a, b, x, y, w, w1, ierr, &method);
+    if (swapped) std::swap(r.w, r.w1);
+    return r;
 }
 
 } // namespace dist

@@ -8,33 +8,24 @@
 
 namespace dist {
 
-namespace {
-
-bool zero_or_nan(double v) { return v == 0.0 || std::isnan(v); }
-
-double g1(double v) { return recip_gamma_minus_one(&v); }
-
-} // namespace
-
-double incbeta_power_series(const double *ap, const double *bp, const double *xp, const double *eps) {
-    const double a = *ap, b = *bp, x = *xp;
+double incbeta_power_series(double a, double b, double x, double eps) {
     if (x == 0.0) return 0.0;
 
     // r = x^a / (a Beta(a, b)), with 1/Beta formed from Gamma values near 1
     // when the smaller parameter is below 1.
     double r;
-    const double a0 = min_of(ap, bp);
+    const double a0 = min_of(a, b);
     if (a0 >= 1.0) {
-        const double z = a * std::log(x) - log_beta(ap, bp);
+        const double z = a * std::log(x) - log_beta(a, b);
         r = std::exp(z) / a;
     } else {
-        double b0 = max_of(ap, bp);
+        double b0 = max_of(a, b);
         if (b0 >= 8.0) {
-            const double u = log_gamma_one_plus(&a0) + log_gamma_quotient(&a0, &b0);
+            const double u = log_gamma_one_plus(a0) + log_gamma_quotient(a0, b0);
             const double z = a * std::log(x) - u;
             r = (a0 / a) * std::exp(z);
         } else if (b0 > 1.0) {
-            double u = log_gamma_one_plus(&a0);
+            double u = log_gamma_one_plus(a0);
             const int m = static_cast<int>(b0 - 1.0);
             if (m >= 1) {
                 double c = 1.0;
@@ -47,22 +38,22 @@ double incbeta_power_series(const double *ap, const double *bp, const double *xp
             const double z = a * std::log(x) - u;
             b0 = b0 - 1.0;
             const double apb = a0 + b0;
-            const double t = apb > 1.0 ? (1.0 + g1(apb - 1.0)) / apb : 1.0 + g1(apb);
-            r = std::exp(z) * (a0 / a) * (1.0 + g1(b0)) / t;
+            const double t = apb > 1.0 ? (1.0 + recip_gamma_minus_one(apb - 1.0)) / apb : 1.0 + recip_gamma_minus_one(apb);
+            r = std::exp(z) * (a0 / a) * (1.0 + recip_gamma_minus_one(b0)) / t;
         } else {
             r = std::pow(x, a);
             if (zero_or_nan(r)) return r;
             const double apb = a + b;
-            const double z = apb > 1.0 ? (1.0 + g1(apb - 1.0)) / apb : 1.0 + g1(apb);
-            const double c = (1.0 + g1(a)) * (1.0 + g1(b)) / z;
+            const double z = apb > 1.0 ? (1.0 + recip_gamma_minus_one(apb - 1.0)) / apb : 1.0 + recip_gamma_minus_one(apb);
+            const double c = (1.0 + recip_gamma_minus_one(a)) * (1.0 + recip_gamma_minus_one(b)) / z;
             r = r * c * (b / apb);
         }
     }
-    if (zero_or_nan(r) || a <= 0.1 * *eps) return r;
+    if (zero_or_nan(r) || a <= 0.1 * eps) return r;
 
     // I_x(a, b) = r (1 + a sum_{n>=1} (1-b)_n x^n / (n! (a + n))).
     double sum = 0.0, n = 0.0, c = 1.0, term;
-    const double tol = *eps / a;
+    const double tol = eps / a;
     do {
         n = n + 1.0;
         c = c * (0.5 + (0.5 - b / n)) * x;
@@ -72,20 +63,19 @@ double incbeta_power_series(const double *ap, const double *bp, const double *xp
     return r * (1.0 + a * sum);
 }
 
-double incbeta_small_a_series(const double *ap, const double *bp, const double *xp, const double *eps) {
-    const double a = *ap, b = *bp, x = *xp;
+double incbeta_small_a_series(double a, double b, double x, double eps) {
     const double euler = 0.577215664901533;
     // For a -> 0, 1 - I_x(a, b) = -a (ln x + psi(b) + gamma_E + series) + O(a^2).
     const double bx = b * x;
     double t = x - bx;
     double c;
-    if (b * *eps <= 0.02) {
-        c = std::log(x) + psi_function(bp) + euler + t;
+    if (b * eps <= 0.02) {
+        c = std::log(x) + psi_function(b) + euler + t;
     } else {
         // b large: psi(b) ~ ln b, so ln x + psi(b) is taken as ln(b x).
         c = std::log(bx) + euler + t;
     }
-    const double tol = 5.0 * *eps * std::fabs(c);
+    const double tol = 5.0 * eps * std::fabs(c);
     double j = 1.0, s = 0.0, aj;
     do {
         j = j + 1.0;
@@ -96,18 +86,16 @@ double incbeta_small_a_series(const double *ap, const double *bp, const double *
     return -a * (c + s);
 }
 
-double incbeta_small_b_series(const double *ap, const double *bp, const double *xp, const double *eps) {
-    const double a = *ap, b = *bp, x = *xp;
+double incbeta_small_b_series(double a, double b, double x, double eps) {
     double r = 1.0;
-    if (a > 0.001 * *eps) {
+    if (a > 0.001 * eps) {
         const double t = a * std::log(x);
-        const int lower = 1;
-        if (t < exp_arg_limit(&lower)) return 0.0;
+        if (t < kExpArgMin) return 0.0;
         r = std::exp(t);
     }
     // 1/Beta(a, b) ~ b for a tiny b.
     r = (b / a) * r;
-    const double tol = *eps / a;
+    const double tol = eps / a;
     double an = a + 1.0, t = x;
     double s = t / an, c;
     do {
@@ -119,25 +107,19 @@ double incbeta_small_b_series(const double *ap, const double *bp, const double *
     return r * (1.0 + a * s);
 }
 
-double incbeta_shift_sum(const double *ap, const double *bp, const double *xp, const double *yp, const int *np,
-                         const double *eps) {
-    const double a = *ap, b = *bp, x = *xp;
-    const int n = *np;
+double incbeta_shift_sum(double a, double b, double x, double y, int n, double eps) {
     const double apb = a + b, ap1 = a + 1.0;
     int mu = 0;
     double d = 1.0;
     // When the terms grow the first one may underflow: carry the common
     // factor exp(mu) in the prefactor and exp(-mu) in the terms.
     if (n != 1 && a >= 1.0 && apb >= 1.1 * ap1) {
-        const int lower = 1, upper = 0;
-        const double lo = std::fabs(exp_arg_limit(&lower));
-        const double hi = exp_arg_limit(&upper);
-        mu = trunc_to_int(&lo);
-        const int k = trunc_to_int(&hi);
+        mu = trunc_to_int(std::fabs(kExpArgMin));
+        const int k = trunc_to_int(kExpArgMax);
         if (k < mu) mu = k;
         d = std::exp(static_cast<double>(-mu));
     }
-    const double r = beta_prefactor_scaled(&mu, ap, bp, xp, yp) / a;
+    const double r = beta_prefactor_scaled(mu, a, b, x, y) / a;
     if (n == 1 || zero_or_nan(r)) return r;
 
     // Terms ratio ((a + b + l)/(a + 1 + l)) x: they grow up to index k and
@@ -145,10 +127,10 @@ double incbeta_shift_sum(const double *ap, const double *bp, const double *xp, c
     double w = d;
     int k = 0;
     if (b > 1.0) {
-        if (*yp <= 0.0001) {
+        if (y <= 0.0001) {
             k = n - 1;
         } else {
-            const double rr = (b - 1.0) * x / *yp - a;
+            const double rr = (b - 1.0) * x / y - a;
             if (rr >= 1.0) {
                 k = n - 1;
                 if (rr < n - 1) k = static_cast<int>(rr);
@@ -165,7 +147,7 @@ double incbeta_shift_sum(const double *ap, const double *bp, const double *xp, c
         const double l = i - 1;
         d = ((apb + l) / (ap1 + l)) * x * d;
         w = w + d;
-        if (!(d > *eps * w)) break;
+        if (!(d > eps * w)) break;
     }
     return r * w;
 }

@@ -3,22 +3,37 @@
 #include "numeric_foundations.hpp"
 
 #include <cmath>
+#include <limits>
 
 namespace dist {
 
 namespace {
 
-const double kAlog10 = 2.30258509299405;
-const double kRt2pin = 0.398942280401433; // 1/sqrt(2*pi)
-const double kRtpi = 1.77245385090552;    // sqrt(pi)
+const double kLn10 = 2.30258509299405;
+const double kRecipSqrt2Pi = 0.398942280401433; // 1/sqrt(2*pi)
+const double kSqrtPi = 1.77245385090552;
 const double kThird = 0.333333333333333;
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// Accuracy target and method boundaries of the 14-digit level: the shape
+// from which Temme's expansion and the Stirling prefactor take over, the
+// half-width in s = 1 - x/a (times sqrt(a)) of the band around x = a, and the
+// point from which the asymptotic expansion replaces the continued fraction.
+const double kAcc = 5e-15;
+const double kBigShape = 20.0;
+const double kBandHalfWidth = 0.00025;
+const double kAsymptoticFrom = 31.0;
+
+// The tolerances of the small-shape evaluations on this side.
+const SmallShapeRule kGammaRule{3.0 * kAcc, kAcc, false, false};
 
 // Loops converge for every admissible input in a few hundred steps at most;
-// the cap only guarantees an end for inputs that should never reach them.
+// the cap only guarantees an end, and reaching it is a failure.
 const int kMaxIterations = 100000;
 
-// Coefficients of Temme's expansion: row Gi holds the polynomial in z of the
-// i-th correction term, g1..g7 their constant terms.
+// Coefficients of Temme's expansion, lowest power of z first: row Gi holds
+// the polynomial in z of the i-th correction term without its constant,
+// kGc[i] the constants (the constant of term 0 is -1/3).
 const double kG0[13] = {0.0833333333333333,  -0.0148148148148148,  0.00115740740740741, 0.000352733686067019,
                         -0.000178755144032922, 3.91926317852244e-05, -2.18544851067999e-06,
                         -1.85406221071516e-06, 8.29671134095309e-07, -1.76659527368261e-07,
@@ -35,433 +50,331 @@ const double kG4[6] = {0.000784039221720067, -0.00029907248030319,  -1.463845257
                        6.64149821546512e-05, -3.96836504717943e-05, 1.13757269706784e-05};
 const double kG5[4] = {-6.97281375836586e-05, 0.000277275324495939, -0.000199325705161888, 6.79778047793721e-05};
 const double kG6[2] = {-0.000592166437353694, 0.000270878209671804};
-const double kGc[8] = {0.0, // unused: the constant of c0 is -third
+const double kGc[8] = {-kThird,
                        -0.00185185185185185, 0.00413359788359788,  0.000649434156378601, -0.000861888290916712,
                        -0.000336798553366358, 0.000531307936463992, 0.000344367606892378};
 
-// The list G[n], G[n-1], ..., G[0], c evaluated at z by Horner's rule.
-double temme_row(const double *g, int n, double c, double z) {
-    double v = g[n];
-    for (int k = n - 1; k >= 0; --k) v = v * z + g[k];
-    return v * z + c;
-}
+// Correction term i of Temme's expansion with its row cut after z^terms.
+double temme_term(const double *g, int terms, double c, double z) { return poly_eval(g, terms, z) * z + c; }
 
-// The list v[0], ..., v[n-1] evaluated at u (v[0] multiplies the highest power).
-double horner_list(const double *v, int n, double u) {
-    double r = v[0];
-    for (int k = 1; k < n; ++k) r = r * u + v[k];
+IncgammaResult exact(double p, double q, IncgammaMethod method) {
+    IncgammaResult r;
+    r.p = p;
+    r.q = q;
+    r.method = method;
     return r;
 }
 
-void zero_rule(double a, double x, double *p, double *q) {
-    if (x <= a) {
-        *p = 0.0;
-        *q = 1.0;
-    } else {
-        *p = 1.0;
-        *q = 0.0;
-    }
+// One tail formed directly, the other as its complement.
+IncgammaResult from_p(double p, IncgammaMethod method) { return exact(p, 0.5 + (0.5 - p), method); }
+IncgammaResult from_q(double q, IncgammaMethod method) { return exact(0.5 + (0.5 - q), q, method); }
+
+IncgammaResult failed(IncgammaStatus status) {
+    IncgammaResult r;
+    r.p = kNaN;
+    r.q = kNaN;
+    r.status = status;
+    r.method = IncgammaMethod::failure;
+    return r;
 }
 
-void complement_of_p(double *p, double *q) { *q = 0.5 + (0.5 - *p); }
-void complement_of_q(double *p, double *q) { *p = 0.5 + (0.5 - *q); }
+// All mass on one side of x: (0, 1) when x <= a, else (1, 0).
+IncgammaResult zero_rule(double a, double x, IncgammaMethod method) {
+    return x <= a ? exact(0.0, 1.0, method) : exact(1.0, 0.0, method);
+}
+
+// A tail finished within the cap, or the cap reached.
+IncgammaResult capped(IncgammaResult r, int steps) {
+    return steps < kMaxIterations ? r : failed(IncgammaStatus::iteration_limit);
+}
 
 // P/r = (1/a)*(1 + x/(a+1) + x^2/((a+1)(a+2)) + ...). The leading terms are
 // kept and added last, smallest first.
-void taylor_series(double a, double x, double r, double acc, double *p, double *q) {
-    double w[21];
+IncgammaResult taylor_series(double a, double x, double r, IncgammaMethod method) {
+    double leading[21]; // entries 1..20
     double apn = a + 1.0;
     double t = x / apn;
-    w[1] = t;
+    leading[1] = t;
     int n;
     for (n = 2; n <= 20; ++n) {
         apn = apn + 1.0;
         t = t * (x / apn);
         if (t <= 0.001) break;
-        w[n] = t;
+        leading[n] = t;
     }
     if (n > 20) n = 20;
     double sum = t;
-    const double tol = 0.5 * acc;
-    int guard = 0;
+    const double tol = 0.5 * kAcc;
+    int steps = 0;
     do {
         apn = apn + 1.0;
         t = t * (x / apn);
         sum = sum + t;
-    } while (t > tol && ++guard < kMaxIterations);
-    for (int k = n - 1; k >= 1; --k) sum = sum + w[k];
-    *p = (r / a) * (1.0 + sum);
-    complement_of_p(p, q);
+    } while (t > tol && ++steps < kMaxIterations);
+    for (int k = n - 1; k >= 1; --k) sum = sum + leading[k];
+    return capped(from_p((r / a) * (1.0 + sum), method), steps);
 }
 
 // Q/r = (1/x)*(1 + (a-1)/x + (a-1)(a-2)/x^2 + ...) for large x.
-void asymptotic_expansion(double a, double x, double r, double acc, double *p, double *q) {
-    double w[21];
+IncgammaResult asymptotic_expansion(double a, double x, double r, IncgammaMethod method) {
+    double leading[21]; // entries 1..20
     double amn = a - 1.0;
     double t = amn / x;
-    w[1] = t;
+    leading[1] = t;
     int n;
     for (n = 2; n <= 20; ++n) {
         amn = amn - 1.0;
         t = t * (amn / x);
         if (std::fabs(t) <= 0.001) break;
-        w[n] = t;
+        leading[n] = t;
     }
     if (n > 20) n = 20;
     double sum = t;
-    for (int guard = 0; std::fabs(t) > acc && guard < kMaxIterations; ++guard) {
+    int steps = 0;
+    for (; std::fabs(t) > kAcc && steps < kMaxIterations; ++steps) {
         amn = amn - 1.0;
         t = t * (amn / x);
         sum = sum + t;
     }
-    for (int k = n - 1; k >= 1; --k) sum = sum + w[k];
-    *q = (r / x) * (1.0 + sum);
-    complement_of_q(p, q);
-}
-
-// Legendre's continued fraction for Q/r by its convergents A/B; for the
-// x at which it is used the recurrences stay far from overflow unscaled.
-void continued_fraction(double a, double x, double r, double acc, double eps, double *p, double *q) {
-    const double five_eps = 5.0 * eps;
-    const double tol = max_of(&five_eps, &acc);
-    double a1 = 1.0, a2 = 1.0, b1 = x, b2 = x + (1.0 - a), c = 1.0;
-    double f1, f2;
-    int guard = 0;
-    do {
-        a1 = x * a2 + c * a1;
-        b1 = x * b2 + c * b1;
-        f1 = a1 / b1;
-        c = c + 1.0;
-        const double cma = c - a;
-        a2 = a1 + cma * a2;
-        b2 = b1 + cma * b2;
-        f2 = a2 / b2;
-    } while (!(std::fabs(f2 - f1) < tol * f2) && ++guard < kMaxIterations);
-    *q = r * f2;
-    complement_of_q(p, q);
-}
-
-// a < 1, x < 1.1: P = x^a/Gamma(a+1) * (1 - J) with J from the alternating
-// series of P/x^a. Form B builds Q from exp(z) - 1 and 1/Gamma(a+1) - 1 so
-// that Q keeps its relative accuracy when P is close to 1.
-void small_x_series(double a, double x, double acc, double *p, double *q) {
-    double an = 3.0, c = x, sum = x / (a + 3.0);
-    const double tol = 3.0 * acc / (a + 1.0);
-    double t;
-    int guard = 0;
-    do {
-        an = an + 1.0;
-        c = -(c * (x / an));
-        t = c / (a + an);
-        sum = sum + t;
-    } while (std::fabs(t) > tol && ++guard < kMaxIterations);
-    const double j = a * x * ((sum * 0.16666666666666666 - 0.5 / (a + 2.0)) * x + 1.0 / (a + 1.0));
-    const double z = a * std::log(x);
-    const double h = recip_gamma_minus_one(&a);
-    const double g = 1.0 + h;
-
-    const bool form_b = x < 0.25 ? z > -0.13394 : x * 0.3861003861003861 > a;
-    if (!form_b) {
-        *p = std::exp(z) * g * (0.5 + (0.5 - j));
-        complement_of_p(p, q);
-        return;
-    }
-    const double l = exp_minus_one(&z);
-    const double w = (l + 0.5) + 0.5;
-    *q = (w * j - l) * g - h;
-    if (*q < 0.0) {
-        *p = 1.0;
-        *q = 0.0;
-    } else {
-        complement_of_q(p, q);
-    }
+    for (int k = n - 1; k >= 1; --k) sum = sum + leading[k];
+    return capped(from_q((r / x) * (1.0 + sum), method), steps);
 }
 
 // Q for integer or half-integer a as the finite Poisson-type sum, started
 // from exp(-x) or from erfc(sqrt(x)).
-void finite_sum(double a, double x, int i, double *p, double *q) {
+IncgammaResult finite_sum(double a, double x, int terms) {
     double sum, t, c;
     int n;
-    if (a == static_cast<double>(i)) {
+    IncgammaMethod method;
+    if (a == static_cast<double>(terms)) {
         sum = std::exp(-x);
         t = sum;
         n = 1;
         c = 0.0;
+        method = IncgammaMethod::finite_sum_integer;
     } else {
         const double rtx = std::sqrt(x);
-        const int unscaled = 0;
-        sum = error_fn_compl(&unscaled, &rtx);
-        t = std::exp(-x) / (kRtpi * rtx);
+        sum = error_fn_compl(rtx);
+        t = std::exp(-x) / (kSqrtPi * rtx);
         n = 0;
         c = -0.5;
+        method = IncgammaMethod::finite_sum_half_integer;
     }
-    while (n != i) {
+    while (n != terms) {
         n = n + 1;
         c = c + 1.0;
         t = x * t / c;
         sum = sum + t;
     }
-    *q = sum;
-    complement_of_q(p, q);
+    return from_q(sum, method);
 }
 
-// u - log(1 + u) + w1 by the rational series in r = u/(u + 2), for the
-// shifted arguments of x_minus_one_minus_log near 1.
-double log_series_near_one(double u, double w1) {
-    static const double n[] = {0.00620886815375787, -0.224696413112536, 0.333333333333333};
-    static const double d[] = {0.354508718369557, -1.27408923933623, 1.0};
-    const double r = u / (u + 2.0);
-    const double t = r * r;
-    const double w = horner_list(n, 3, t) / horner_list(d, 3, t);
-    return 2.0 * t * (1.0 / (1.0 - r) - r * w) + w1;
+// Both tails from Temme's leading term c*w and correction t: the smaller
+// tail (P below the centre, Q above) directly, the other as its complement.
+IncgammaResult temme_tails(double l, double c, double w, double t, double rta, IncgammaMethod method) {
+    if (l < 1.0) return from_p(c * (w - kRecipSqrt2Pi * t / rta), method);
+    return from_q(c * (w + kRecipSqrt2Pi * t / rta), method);
 }
 
 // The correction series of Temme's expansion to full accuracy with the
 // shortest coefficient rows, used where z is small.
 double temme_short_rows(double z, double u) {
-    const double cs[8] = {kGc[7],
-                          temme_row(kG6, 0, kGc[6], z),
-                          temme_row(kG5, 1, kGc[5], z),
-                          temme_row(kG4, 1, kGc[4], z),
-                          temme_row(kG3, 3, kGc[3], z),
-                          temme_row(kG2, 4, kGc[2], z),
-                          temme_row(kG1, 5, kGc[1], z),
-                          temme_row(kG0, 6, -kThird, z)};
-    return horner_list(cs, 8, u);
-}
-
-// Both tails from Temme's leading term c*w and correction t: the smaller
-// tail (P below the centre, Q above) directly, the other as its complement.
-void temme_tails(double l, double c, double w, double t, double rta, double *p, double *q) {
-    if (l < 1.0) {
-        *p = c * (w - kRt2pin * t / rta);
-        complement_of_p(p, q);
-    } else {
-        *q = c * (w + kRt2pin * t / rta);
-        complement_of_q(p, q);
-    }
+    const double cs[8] = {temme_term(kG0, 7, kGc[0], z), temme_term(kG1, 6, kGc[1], z),
+                          temme_term(kG2, 5, kGc[2], z), temme_term(kG3, 4, kGc[3], z),
+                          temme_term(kG4, 2, kGc[4], z), temme_term(kG5, 2, kGc[5], z),
+                          temme_term(kG6, 1, kGc[6], z), kGc[7]};
+    return poly_eval(cs, u);
 }
 
 // Temme's expansion away from the transition: erfc of sqrt(y) plus a
 // correction series in 1/a whose coefficients are polynomials in z.
-void temme_general(double a, double l, double s, double z, double y, double rta, double eps, int k, double *p,
-                   double *q) {
-    if (std::fabs(s) <= 2.0 * eps && a * eps * eps > 0.00328) {
-        *p = 2.0;
-        return;
-    }
+IncgammaResult temme_general(double a, double l, double s, double z, double y, double rta) {
+    if (std::fabs(s) <= 2.0 * kEpsilon && a * kEpsilon * kEpsilon > 0.00328) return failed(IncgammaStatus::no_accuracy);
     const double c = std::exp(-y);
-    const double rty = std::sqrt(y);
-    const int scaled = 1;
-    const double w = 0.5 * error_fn_compl(&scaled, &rty);
+    const double w = 0.5 * error_fn_compl_scaled(std::sqrt(y));
     const double u = 1.0 / a;
     z = std::sqrt(z + z);
     if (l < 1.0) z = -z;
-
-    double t;
-    if (k == 1 && std::fabs(s) <= 0.001) {
-        t = temme_short_rows(z, u);
-    } else if (k == 1) {
-        const double cs[8] = {kGc[7],
-                              temme_row(kG6, 1, kGc[6], z),
-                              temme_row(kG5, 3, kGc[5], z),
-                              temme_row(kG4, 5, kGc[4], z),
-                              temme_row(kG3, 7, kGc[3], z),
-                              temme_row(kG2, 9, kGc[2], z),
-                              temme_row(kG1, 11, kGc[1], z),
-                              temme_row(kG0, 12, -kThird, z)};
-        t = horner_list(cs, 8, u);
-    } else if (k == 2) {
-        const double cs[3] = {temme_row(kG2, 0, kGc[2], z), temme_row(kG1, 3, kGc[1], z),
-                              temme_row(kG0, 5, -kThird, z)};
-        t = horner_list(cs, 3, u);
-    } else {
-        t = temme_row(kG0, 2, -kThird, z);
-    }
-
-    temme_tails(l, c, w, t, rta, p, q);
+    if (std::fabs(s) <= 0.001) return temme_tails(l, c, w, temme_short_rows(z, u), rta, IncgammaMethod::temme_short_rows);
+    const double cs[8] = {temme_term(kG0, 13, kGc[0], z), temme_term(kG1, 12, kGc[1], z),
+                          temme_term(kG2, 10, kGc[2], z), temme_term(kG3, 8, kGc[3], z),
+                          temme_term(kG4, 6, kGc[4], z),  temme_term(kG5, 4, kGc[5], z),
+                          temme_term(kG6, 2, kGc[6], z),  kGc[7]};
+    return temme_tails(l, c, w, poly_eval(cs, u), rta, IncgammaMethod::temme_full_rows);
 }
 
 // Temme's expansion at x close to a, where y is small and erfc(sqrt(y)) is
 // replaced by its leading Taylor terms.
-void temme_near_one(double a, double l, double z, double y, double rta, double eps, int k, double *p, double *q) {
-    if (a * eps * eps > 0.00328) {
-        *p = 2.0;
-        return;
-    }
+IncgammaResult temme_near_one(double a, double l, double z, double y, double rta) {
+    if (a * kEpsilon * kEpsilon > 0.00328) return failed(IncgammaStatus::no_accuracy);
     const double c = 0.5 + (0.5 - y);
-    const double w = (0.5 - std::sqrt(y) * (0.5 + (0.5 - y * 0.3333333333333333)) / kRtpi) / c;
+    const double w = (0.5 - std::sqrt(y) * (0.5 + (0.5 - y * 0.3333333333333333)) / kSqrtPi) / c;
     const double u = 1.0 / a;
     z = std::sqrt(z + z);
     if (l < 1.0) z = -z;
+    return temme_tails(l, c, w, temme_short_rows(z, u), rta, IncgammaMethod::temme_near_one);
+}
 
-    double t;
-    if (k == 1) {
-        t = temme_short_rows(z, u);
-    } else if (k == 2) {
-        const double cs[3] = {kGc[2], temme_row(kG1, 0, kGc[1], z), temme_row(kG0, 1, -kThird, z)};
-        t = horner_list(cs, 3, u);
-    } else {
-        t = temme_row(kG0, 0, -kThird, z);
-    }
-
-    temme_tails(l, c, w, t, rta, p, q);
+// x - 1 - ln(x) near x = 1 from the shifted remainder series, with the
+// centred value s = 1 - x/a passed for the middle band.
+double centred_log_remainder(double l, double s) {
+    return (l >= 0.82 && l <= 1.18) ? log1p_remainder_series(-s, 0.0) : x_minus_one_minus_log(l);
 }
 
 } // namespace
 
-void incgamma_ratio(const double *a_in, const double *x_in, double *p, double *q, const int *accuracy_level) {
-    const double a = *a_in, x = *x_in;
-    if (!(a >= 0.0) || !(x >= 0.0)) { // NaN fails here too
-        *p = 2.0;
-        return;
-    }
-    if (a == 0.0 && x == 0.0) {
-        *p = 2.0;
-        return;
-    }
+IncgammaResult incgamma_half(double x) {
+    const double rtx = std::sqrt(x);
+    if (x < 0.25) return from_p(error_fn(rtx), IncgammaMethod::erf_half);
+    return from_q(error_fn_compl(rtx), IncgammaMethod::erfc_half);
+}
+
+IncgammaResult incgamma_small_x(double a, double x, const SmallShapeRule &rule) {
+    double an = 3.0, c = x, sum = x / (a + 3.0);
+    const double tol = rule.series_tol / (a + 1.0);
+    double t;
+    int steps = 0;
+    do {
+        an = an + 1.0;
+        c = -(c * (x / an));
+        t = c / (a + an);
+        sum = sum + t;
+    } while (std::fabs(t) > tol && ++steps < kMaxIterations);
+    const double sixth = rule.sixth_by_division ? sum / 6.0 : sum * 0.16666666666666666;
+    const double j = a * x * ((sixth - 0.5 / (a + 2.0)) * x + 1.0 / (a + 1.0));
+    const double z = a * std::log(x);
+    const double h = recip_gamma_minus_one(a);
+    const double g = 1.0 + h;
+
+    const bool p_directly =
+        x < 0.25 ? !(z > -0.13394) : (rule.form_by_division ? a >= x / 2.59 : !(x * 0.3861003861003861 > a));
+    if (p_directly) return capped(from_p(std::exp(z) * g * (0.5 + (0.5 - j)), IncgammaMethod::small_x_series), steps);
+    // P is close to 1: Q from exp(z) - 1 and 1/Gamma(a+1) - 1 keeps its
+    // relative accuracy.
+    const double l = exp_minus_one(z);
+    const double w = (l + 0.5) + 0.5;
+    const double q = (w * j - l) * g - h;
+    if (q < 0.0) return capped(exact(1.0, 0.0, IncgammaMethod::small_x_series_q), steps);
+    return capped(from_q(q, IncgammaMethod::small_x_series_q), steps);
+}
+
+IncgammaResult incgamma_cont_frac(double a, double x, double r, double tol) {
+    // Convergents A/B of the fraction, two steps at a time.
+    double a_odd = 1.0, a_even = 1.0, b_odd = x, b_even = x + (1.0 - a), c = 1.0;
+    double f_odd, f_even;
+    int steps = 0;
+    do {
+        a_odd = x * a_even + c * a_odd;
+        b_odd = x * b_even + c * b_odd;
+        f_odd = a_odd / b_odd;
+        c = c + 1.0;
+        const double cma = c - a;
+        a_even = a_odd + cma * a_even;
+        b_even = b_odd + cma * b_even;
+        f_even = a_even / b_even;
+    } while (std::fabs(f_even - f_odd) >= tol * f_even && ++steps < kMaxIterations);
+    return capped(from_q(r * f_even, IncgammaMethod::cont_frac), steps);
+}
+
+IncgammaResult incgamma_ratio(double a, double x) {
+    if (!(a >= 0.0) || !(x >= 0.0)) return failed(IncgammaStatus::domain_error); // NaN fails here too
+    if (a == 0.0 && x == 0.0) return failed(IncgammaStatus::domain_error);
     // Only an exact zero decides the result here: a product a*x that merely
     // underflows (a = 1e-37, x = 1e-300) still has a well-defined P.
-    if (a == 0.0 || x == 0.0) {
-        zero_rule(a, x, p, q);
-        return;
-    }
-
-    static const double acc0[3] = {5e-15, 5e-07, 0.0005};
-    static const double big[3] = {20.0, 14.0, 10.0};
-    static const double e00[3] = {0.00025, 0.025, 0.14};
-    static const double x00[3] = {31.0, 17.0, 9.7};
-    const int k = *accuracy_level == 0 ? 1 : (*accuracy_level == 1 ? 2 : 3);
-    const int one = 1;
-    const double eps = machine_real_param(&one);
-    const double acc = max_of(&acc0[k - 1], &eps);
-    const double e0 = e00[k - 1];
-    const double x0 = x00[k - 1];
+    if (a == 0.0 || x == 0.0) return zero_rule(a, x, IncgammaMethod::zero_rule);
 
     double r; // prefactor x^a e^-x / Gamma(a), or its large-a form
+    bool stirling = false;
 
     if (a < 1.0) {
-        if (a == 0.5) {
-            const double rtx = std::sqrt(x);
-            if (x < 0.25) {
-                *p = error_fn(&rtx);
-                complement_of_p(p, q);
-            } else {
-                const int unscaled = 0;
-                *q = error_fn_compl(&unscaled, &rtx);
-                complement_of_q(p, q);
-            }
-            return;
-        }
-        if (x < 1.1) {
-            small_x_series(a, x, acc, p, q);
-            return;
-        }
+        if (a == 0.5) return incgamma_half(x);
+        if (x < 1.1) return incgamma_small_x(a, x, kGammaRule);
         const double u = a * std::exp(a * std::log(x) - x);
         if (!(u != 0.0) || std::isnan(u)) { // the prefactor underflowed (or x = +Inf)
-            *p = 1.0;
-            *q = 0.0;
-            return;
+            return exact(1.0, 0.0, IncgammaMethod::underflow);
         }
-        r = u * (1.0 + recip_gamma_minus_one(&a));
-        continued_fraction(a, x, r, acc, eps, p, q);
-        return;
+        r = u * (1.0 + recip_gamma_minus_one(a));
+        IncgammaResult cf = incgamma_cont_frac(a, x, r, kAcc);
+        if (cf.ok()) cf.method = IncgammaMethod::small_a_cont_frac;
+        return cf;
     }
 
-    if (a < big[k - 1]) {
-        if (a <= x && x < x0) {
+    if (a < kBigShape) {
+        if (a <= x && x < kAsymptoticFrom) {
             const double twice = a + a;
-            const int m = trunc_to_int(&twice);
-            if (static_cast<double>(m) == twice) {
-                finite_sum(a, x, m / 2, p, q);
-                return;
-            }
+            const int m = trunc_to_int(twice);
+            if (static_cast<double>(m) == twice) return finite_sum(a, x, m / 2);
         }
-        r = std::exp(a * std::log(x) - x) / gamma_function(&a);
+        r = std::exp(a * std::log(x) - x) / gamma_function(a);
     } else {
         const double l = x / a;
-        if (l == 0.0) {
-            *p = 0.0;
-            *q = 1.0;
-            return;
-        }
+        if (l == 0.0) return exact(0.0, 1.0, IncgammaMethod::underflow);
         // s = 1 - x/a and z = l - 1 - log(l) are formed from a - x, exact
         // near the centre, not from the rounded ratio: there P and Q move by
         // about sqrt(a) times the relative change of s, so one rounding of
         // x/a alone would cost sqrt(a) ulps (3e-10 at a = 1e10).
         const double s = (a - x) / a;
-        double z = (l >= 0.82 && l <= 1.18) ? log_series_near_one(-s, 0.0) : x_minus_one_minus_log(&l);
+        const double z = centred_log_remainder(l, s);
         if (z >= 700.0 / a) {
             // The tail beyond x is below the underflow threshold; a failure
             // only when x is within rounding of a, where that cannot be.
-            if (std::fabs(s) <= 2.0 * eps) {
-                *p = 2.0;
-            } else {
-                zero_rule(a, x, p, q);
-            }
-            return;
+            if (std::fabs(s) <= 2.0 * kEpsilon) return failed(IncgammaStatus::no_accuracy);
+            return zero_rule(a, x, IncgammaMethod::underflow);
         }
         const double y = a * z;
         const double rta = std::sqrt(a);
-        if (std::fabs(s) <= e0 / rta) {
-            temme_near_one(a, l, z, y, rta, eps, k, p, q);
-            return;
-        }
-        if (std::fabs(s) <= 0.4) {
-            temme_general(a, l, s, z, y, rta, eps, k, p, q);
-            return;
-        }
+        if (std::fabs(s) <= kBandHalfWidth / rta) return temme_near_one(a, l, z, y, rta);
+        if (std::fabs(s) <= 0.4) return temme_general(a, l, s, z, y, rta);
         // Stirling's series for x^a e^-x / Gamma(a) with the correction in 1/a.
         const double t = std::pow(1.0 / a, 2.0);
         const double t1 = (((0.75 * t - 1.0) * t + 3.5) * t - 105.0) / (a * 1260.0) - y;
-        r = kRt2pin * rta * std::exp(t1);
+        r = kRecipSqrt2Pi * rta * std::exp(t1);
+        stirling = true;
     }
 
-    if (!(r != 0.0) || std::isnan(r)) { // underflowed prefactor, or x = +Inf
-        zero_rule(a, x, p, q);
-        return;
+    if (!(r != 0.0) || std::isnan(r)) return zero_rule(a, x, IncgammaMethod::underflow); // or x = +Inf
+    if (x <= max_of(a, kLn10)) {
+        return taylor_series(a, x, r, stirling ? IncgammaMethod::stirling_taylor : IncgammaMethod::taylor_series);
     }
-    if (x <= max_of(&a, &kAlog10)) {
-        taylor_series(a, x, r, acc, p, q);
-    } else if (x < x0) {
-        continued_fraction(a, x, r, acc, eps, p, q);
-    } else {
-        asymptotic_expansion(a, x, r, acc, p, q);
+    if (x < kAsymptoticFrom) {
+        IncgammaResult cf = incgamma_cont_frac(a, x, r, kAcc);
+        if (cf.ok() && stirling) cf.method = IncgammaMethod::stirling_cont_frac;
+        return cf;
     }
+    return asymptotic_expansion(a, x, r, stirling ? IncgammaMethod::stirling_asymptotic : IncgammaMethod::asymptotic);
 }
 
-double gamma_function(const double *a_in) {
-    const double a = *a_in;
+double gamma_function(double a) {
     if (a >= 1000.0) return 0.0;
     if (a >= 15.0) {
-        static const double h[] = {0.000820756370353826, -0.000595156336428591, 0.000793650663183693,
-                                   -0.00277777777770481, 0.0833333333333333};
+        static const double h[] = {0.0833333333333333, -0.00277777777770481, 0.000793650663183693,
+                                   -0.000595156336428591, 0.000820756370353826};
         const double t = 1.0 / (a * a);
-        const double g = 0.4189385332046727 + horner_list(h, 5, t) / a + (a - 0.5) * (std::log(a) - 1.0);
-        const int upper = 0;
-        if (g > 0.99999 * exp_arg_limit(&upper)) return 0.0;
+        const double g = 0.4189385332046727 + poly_eval(h, t) / a + (a - 0.5) * (std::log(a) - 1.0);
+        if (g > 0.99999 * kExpArgMax) return 0.0;
         return std::exp(g);
     }
     // Reduce to Gamma(1 + v), v in [0, 1), by the recurrence.
-    static const double pp[] = {0.000539637273585445, 0.0026193926004269, 0.020449366759492, 0.0730981088720487,
-                                0.279648642639792,    0.553413866010467,  1.0};
-    static const double qq[] = {-0.000832979206704073, 0.00470059485860584, 0.022521113103534, -0.17045896931336,
-                                -0.056790276197494,    1.13062953091122,    1.0};
-    const int m = trunc_to_int(&a) - 1;
+    static const double pp[] = {1.0,               0.553413866010467,  0.279648642639792,   0.0730981088720487,
+                                0.020449366759492, 0.0026193926004269, 0.000539637273585445};
+    static const double qq[] = {1.0,               1.13062953091122,    -0.056790276197494,   -0.17045896931336,
+                                0.022521113103534, 0.00470059485860584, -0.000832979206704073};
+    const int m = trunc_to_int(a) - 1;
     double t = 1.0, v = a;
     for (int i = 0; i < m; ++i) {
         v = v - 1.0;
         t = v * t;
     }
     v = v - 1.0;
-    return t * horner_list(pp, 7, v) / horner_list(qq, 7, v);
+    return t * poly_eval(pp, v) / poly_eval(qq, v);
 }
 
-double x_minus_one_minus_log(const double *x_in) {
-    const double x = *x_in;
+double x_minus_one_minus_log(double x) {
     if (x < 0.61 || x > 1.57) return ((x - 0.5) - 0.5) - std::log(x);
-    // Near 1: 2*atanh-type series in r = u/(u+2), after shifting the
-    // argument to one of three centres.
+    // Near 1: the remainder series after shifting the argument to one of
+    // three centres (0.7, 1 and 4/3, where the function is 0.0566749439387324,
+    // 0 and 0.0456512608815524). The shifts are rounded as on the beta side's
+    // x - ln(1 + x) but in this variable's own terms, so the two wrappers stay.
     double u, w1;
     if (x < 0.82) {
         u = (x - 0.7) * 1.4285714285714286;
@@ -473,7 +386,7 @@ double x_minus_one_minus_log(const double *x_in) {
         u = (x - 0.5) - 0.5;
         w1 = 0.0;
     }
-    return log_series_near_one(u, w1);
+    return log1p_remainder_series(u, w1);
 }
 
 } // namespace dist

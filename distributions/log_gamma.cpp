@@ -3,18 +3,11 @@
 #include "numeric_foundations.hpp"
 
 #include <cmath>
+#include <limits>
 
 namespace dist {
 
 namespace {
-
-// c[0] + c[1] t + ... + c[N-1] t^(N-1) by Horner's rule from the highest power.
-template <int N>
-double series(const double (&c)[N], double t) {
-    double v = c[N - 1];
-    for (int k = N - 2; k >= 0; --k) v = v * t + c[k];
-    return v;
-}
 
 // Stirling remainder series: del(x) = S(1/x^2)/x for large x.
 const double kStirling[6] = {0.0833333333333333,    -0.00277777777760991, 0.00079365066682539,
@@ -39,59 +32,55 @@ const double kHalfLog2PiMinusHalf = 0.418938533204673; // 0.5 (ln(2 pi) - 1)
 
 } // namespace
 
-double log_one_plus(const double *a) {
+double log_one_plus(double a) {
     const double p1 = -1.29418923021993, p2 = 0.405303492862024, p3 = -0.0178874546012214;
     const double q1 = -1.62752256355323, q2 = 0.747811014037616, q3 = -0.0845104217945565;
-    if (std::fabs(*a) > 0.375) return std::log(1.0 + *a);
+    if (std::fabs(a) > 0.375) return std::log(1.0 + a);
     // ln(1 + a) = 2 atanh(t) with t = a/(a + 2): an odd series in t that
     // keeps full relative accuracy near a = 0.
-    const double t = *a / (*a + 2.0);
+    const double t = a / (a + 2.0);
     const double t2 = t * t;
     const double w = (((p3 * t2 + p2) * t2 + p1) * t2 + 1.0) / (((q3 * t2 + q2) * t2 + q1) * t2 + 1.0);
     return 2.0 * t * w;
 }
 
-double x_minus_log_one_plus(const double *x) {
-    const double a = 0.0566749439387324, b = 0.0456512608815524;
-    const double p0 = 0.333333333333333, p1 = -0.224696413112536, p2 = 0.00620886815375787;
-    const double q1 = -1.27408923933623, q2 = 0.354508718369557;
-    if (*x < -0.39 || *x > 0.57) return *x - std::log(1.0 + *x);
+double x_minus_log_one_plus(double x) {
+    if (x < -0.39 || x > 0.57) return x - std::log(1.0 + x);
     // Near 0 the difference cancels; shift the argument to h (with the known
-    // value w1 of the function at the shift point) and use a rational form.
+    // value w1 of the function at the shift point, -0.3 or 1/3) and use the
+    // remainder series. The shifts are rounded in this variable's terms,
+    // unlike those of x_minus_one_minus_log, so the two wrappers stay.
     double h, w1;
-    if (*x < -0.18) {
-        h = (*x + 0.3) / 0.7;
-        w1 = a - 0.3 * h;
-    } else if (*x > 0.18) {
-        h = 0.75 * *x - 0.25;
-        w1 = b + h / 3.0;
+    if (x < -0.18) {
+        h = (x + 0.3) / 0.7;
+        w1 = 0.0566749439387324 - 0.3 * h;
+    } else if (x > 0.18) {
+        h = 0.75 * x - 0.25;
+        w1 = 0.0456512608815524 + h / 3.0;
     } else {
-        h = *x;
+        h = x;
         w1 = 0.0;
     }
-    const double r = h / (h + 2.0);
-    const double t = r * r;
-    const double w = ((p2 * t + p1) * t + p0) / ((q2 * t + q1) * t + 1.0);
-    return 2.0 * t * (1.0 / (1.0 - r) - r * w) + w1;
+    return log1p_remainder_series(h, w1);
 }
 
-double exp_sum(const int *mu, const double *x) {
+double exp_sum(int mu, double x) {
     // The sum is exponentiated only when mu compensates x; otherwise exp(x)
     // is at most as extreme as exp(mu + x) and the product is safe.
-    const double m = static_cast<double>(*mu);
-    if (*x > 0.0) {
-        if (*mu > 0) return std::exp(m) * std::exp(*x);
-        const double w = m + *x;
-        if (w < 0.0) return std::exp(m) * std::exp(*x);
+    const double m = static_cast<double>(mu);
+    if (x > 0.0) {
+        if (mu > 0) return std::exp(m) * std::exp(x);
+        const double w = m + x;
+        if (w < 0.0) return std::exp(m) * std::exp(x);
         return std::exp(w);
     }
-    if (*mu < 0) return std::exp(m) * std::exp(*x);
-    const double w = m + *x;
-    if (w > 0.0) return std::exp(m) * std::exp(*x);
+    if (mu < 0) return std::exp(m) * std::exp(x);
+    const double w = m + x;
+    if (w > 0.0) return std::exp(m) * std::exp(x);
     return std::exp(w);
 }
 
-double log_gamma_one_plus(const double *a) {
+double log_gamma_one_plus(double a) {
     static const double p[7] = {0.577215664901533,  0.844203922187225,   -0.168860593646662,   -0.780427615533591,
                                 -0.402055799310489, -0.0673562214325671, -0.00271935708322958};
     static const double q[7] = {1.0,               2.88743195473681,   3.12755088914843,    1.56875193295039,
@@ -100,79 +89,79 @@ double log_gamma_one_plus(const double *a) {
                                 0.156513060486551, 0.017050248402265, 0.000497958207639485};
     static const double s[6] = {1.0, 1.24313399877507, 0.548042109832463, 0.10155218743983, 0.00713309612391,
                                 0.000116165475989616};
-    if (*a < 0.6) {
+    if (a < 0.6) {
         // ln Gamma(1 + a) = -a (gamma_E + ...) around a = 0.
-        const double w = series(p, *a) / series(q, *a);
-        return -*a * w;
+        const double w = poly_eval(p, a) / poly_eval(q, a);
+        return -a * w;
     }
     // Around a = 1: ln Gamma(2 + x) = x (1 - gamma_E + ...), x = a - 1.
-    const double x = (*a - 0.5) - 0.5;
-    const double w = series(r, x) / series(s, x);
+    const double x = (a - 0.5) - 0.5;
+    const double w = poly_eval(r, x) / poly_eval(s, x);
     return x * w;
 }
 
-double log_gamma_positive(const double *a) {
-    if (*a <= 0.8) {
+double log_gamma_positive(double a) {
+    if (a <= 0.8) {
         const double lg = log_gamma_one_plus(a);
-        return lg - std::log(*a);
+        return lg - std::log(a);
     }
-    if (*a <= 2.25) {
-        const double t = (*a - 0.5) - 0.5;
-        return log_gamma_one_plus(&t);
+    if (a <= 2.25) {
+        const double t = (a - 0.5) - 0.5;
+        return log_gamma_one_plus(t);
     }
-    if (*a < 10.0) {
+    if (a < 10.0) {
         // Reduce to (1.25, 2.25] by Gamma(a) = (a - 1) Gamma(a - 1).
-        const int n = static_cast<int>(*a - 1.25);
-        double t = *a, w = 1.0;
+        const int n = static_cast<int>(a - 1.25);
+        double t = a, w = 1.0;
         for (int i = 0; i < n; ++i) {
             t = t - 1.0;
             w = w * t;
         }
         const double tm1 = t - 1.0;
-        return log_gamma_one_plus(&tm1) + std::log(w);
+        return log_gamma_one_plus(tm1) + std::log(w);
     }
-    const double ra = 1.0 / *a;
+    const double ra = 1.0 / a;
     const double t = ra * ra;
-    const double w = series(kStirling, t) / *a;
-    return kHalfLog2PiMinusHalf + w + (*a - 0.5) * (std::log(*a) - 1.0);
+    const double w = poly_eval(kStirling, t) / a;
+    return kHalfLog2PiMinusHalf + w + (a - 0.5) * (std::log(a) - 1.0);
 }
 
-double log_gamma_sum(const double *a, const double *b) {
-    const double x = *a + *b - 2.0;
+double log_gamma_sum(double a, double b) {
+    const double x = a + b - 2.0;
     if (x <= 0.25) {
         const double t = 1.0 + x;
-        return log_gamma_one_plus(&t);
+        return log_gamma_one_plus(t);
     }
-    if (x <= 1.25) return log_gamma_one_plus(&x) + log_one_plus(&x);
+    if (x <= 1.25) return log_gamma_one_plus(x) + log_one_plus(x);
     const double t = x - 1.0;
-    return log_gamma_one_plus(&t) + std::log(x * (1.0 + x));
+    return log_gamma_one_plus(t) + std::log(x * (1.0 + x));
 }
 
-double log_gamma_quotient(const double *a, const double *b) {
+double log_gamma_quotient(double a, double b) {
     double h, c, x, d;
-    if (*a > *b) {
-        h = *b / *a;
+    if (a > b) {
+        h = b / a;
         c = 1.0 / (1.0 + h);
         x = h / (1.0 + h);
-        d = *a + (*b - 0.5);
+        d = a + (b - 0.5);
     } else {
-        h = *a / *b;
+        h = a / b;
         c = h / (1.0 + h);
         x = 1.0 / (1.0 + h);
-        d = *b + (*a - 0.5);
+        d = b + (a - 0.5);
     }
     // del(b) - del(a + b) from the weighted Stirling series.
-    const double rb = 1.0 / *b;
-    const double w = stirling_weighted(x, rb * rb) * c / *b;
-    const double ab = *a / *b;
-    const double u = d * log_one_plus(&ab);
-    const double v = *a * (std::log(*b) - 1.0);
+    const double rb = 1.0 / b;
+    const double w = stirling_weighted(x, rb * rb) * c / b;
+    const double ab = a / b;
+    const double u = d * log_one_plus(ab);
+    const double v = a * (std::log(b) - 1.0);
     // The two large terms nearly cancel: subtract the larger one last.
     if (u > v) return (w - v) - u;
     return (w - u) - v;
 }
 
-double stirling_corr_diff(const double *a0, const double *b0) {
+double stirling_corr_diff(double a0, double b0) {
     const double a = min_of(a0, b0);
     const double b = max_of(a0, b0);
     const double h = a / b;
@@ -181,7 +170,7 @@ double stirling_corr_diff(const double *a0, const double *b0) {
     const double rb = 1.0 / b;
     const double w = stirling_weighted(x, rb * rb) * c / b;
     const double ra = 1.0 / a;
-    return series(kStirling, ra * ra) / a + w;
+    return poly_eval(kStirling, ra * ra) / a + w;
 }
 
 namespace {
@@ -196,22 +185,22 @@ double log_beta_reduce_b(double a, double b, double w) {
         b = b - 1.0;
         z = z * b / (a + b);
     }
-    return w + std::log(z) + (log_gamma_positive(&a) + (log_gamma_positive(&b) - log_gamma_sum(&a, &b)));
+    return w + std::log(z) + (log_gamma_positive(a) + (log_gamma_positive(b) - log_gamma_sum(a, b)));
 }
 
 } // namespace
 
-double log_beta(const double *a0, const double *b0) {
+double log_beta(double a0, double b0) {
     double a = min_of(a0, b0);
     double b = max_of(a0, b0);
     if (a >= 8.0) {
         // Both large: Stirling's formula, with the large terms u and v
         // subtracted last, the larger one at the very end.
-        const double w = stirling_corr_diff(&a, &b);
+        const double w = stirling_corr_diff(a, b);
         const double h = a / b;
         const double c = h / (1.0 + h);
         const double u = -(a - 0.5) * std::log(c);
-        const double v = b * log_one_plus(&h);
+        const double v = b * log_one_plus(h);
         const double base = (-0.5 * std::log(b) + kHalfLog2Pi) + w;
         if (u > v) return (base - v) - u;
         return (base - u) - v;
@@ -219,13 +208,13 @@ double log_beta(const double *a0, const double *b0) {
     if (a < 1.0) {
         if (b < 8.0) {
             const double apb = a + b;
-            return log_gamma_positive(&a) + (log_gamma_positive(&b) - log_gamma_positive(&apb));
+            return log_gamma_positive(a) + (log_gamma_positive(b) - log_gamma_positive(apb));
         }
-        return log_gamma_positive(&a) + log_gamma_quotient(&a, &b);
+        return log_gamma_positive(a) + log_gamma_quotient(a, b);
     }
     if (a <= 2.0) {
-        if (b <= 2.0) return log_gamma_positive(&a) + log_gamma_positive(&b) - log_gamma_sum(&a, &b);
-        if (b >= 8.0) return log_gamma_positive(&a) + log_gamma_quotient(&a, &b);
+        if (b <= 2.0) return log_gamma_positive(a) + log_gamma_positive(b) - log_gamma_sum(a, b);
+        if (b >= 8.0) return log_gamma_positive(a) + log_gamma_quotient(a, b);
         return log_beta_reduce_b(a, b, 0.0);
     }
     // 2 < a < 8: reduce a to (1, 2] by Beta(a, b) = ((a - 1)/(a + b - 1)) Beta(a - 1, b).
@@ -238,7 +227,7 @@ double log_beta(const double *a0, const double *b0) {
             a = a - 1.0;
             w = w * a / (1.0 + a / b);
         }
-        return (std::log(w) - n * std::log(b)) + (log_gamma_positive(&a) + log_gamma_quotient(&a, &b));
+        return (std::log(w) - n * std::log(b)) + (log_gamma_positive(a) + log_gamma_quotient(a, b));
     }
     for (int i = 0; i < n; ++i) {
         a = a - 1.0;
@@ -246,11 +235,11 @@ double log_beta(const double *a0, const double *b0) {
         w = w * h / (1.0 + h);
     }
     w = std::log(w);
-    if (b >= 8.0) return w + log_gamma_positive(&a) + log_gamma_quotient(&a, &b);
+    if (b >= 8.0) return w + log_gamma_positive(a) + log_gamma_quotient(a, b);
     return log_beta_reduce_b(a, b, w);
 }
 
-double psi_function(const double *xp) {
+double psi_function(double x) {
     static const double p1[7] = {0.0089538502298197, 4.77762828042627, 142.441585084029, 1186.45200713425,
                                  3633.51846806499,   4138.10161269013, 1305.60269827897};
     static const double q1[6] = {44.8452573429826, 520.752771467162, 2210.0079924783,
@@ -259,12 +248,10 @@ double psi_function(const double *xp) {
     static const double q2[4] = {32.2703493791143, 89.2920700481861, 54.6117738103215, 7.77788548522962};
     const double piov4 = 0.785398163397448;
     const double x0 = 1.4616321449683622; // positive zero of psi
-    const int i3 = 3, i1 = 1;
-    const double imax = machine_int_param(&i3);
-    const double rmax = 1.0 / machine_real_param(&i1);
+    const double imax = std::numeric_limits<int>::max();
+    const double rmax = 1.0 / kEpsilon;
     const double xmax1 = imax < rmax ? imax : rmax;
 
-    double x = *xp;
     double aug = 0.0;
     if (x < 0.5) {
         // Reflection psi(1 - x) = psi(x) + pi cot(pi x), evaluated with the
@@ -281,10 +268,10 @@ double psi_function(const double *xp) {
                 sgn = -sgn;
             }
             if (w >= xmax1) return 0.0;
-            int nq = trunc_to_int(&w);
+            int nq = trunc_to_int(w);
             w = w - nq;
             const double w4 = 4.0 * w;
-            nq = trunc_to_int(&w4);
+            nq = trunc_to_int(w4);
             w = 4.0 * (w - 0.25 * nq);
             int n = nq / 2;
             if (n + n != nq) w = 1.0 - w;

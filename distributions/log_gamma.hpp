@@ -7,43 +7,47 @@
 // del(x) below is the remainder of Stirling's formula,
 // ln Gamma(x) = (x - 0.5) ln x - x + 0.5 ln(2 pi) + del(x).
 // None of these functions checks its domain; the ranges given are those the
-// callers guarantee.
+// callers guarantee. The rational approximations and Stirling coefficients
+// are those of DiDonato and Morris (ACM TOMS 18(3), 1992, 360-373) for the
+// incomplete beta ratio; psi_function follows W. J. Cody, A. J. Strecok and
+// H. C. Thacher, "Chebyshev approximations for the psi function",
+// Mathematics of Computation 27(121), 1973, 123-127.
 #ifndef DISTRIBUTIONS_LOG_GAMMA_HPP
 #define DISTRIBUTIONS_LOG_GAMMA_HPP
 
 namespace dist {
 
 // ln(1 + a), a > -1.
-double log_one_plus(const double *a);
+double log_one_plus(double a);
 
 // x - ln(1 + x), x > -1.
-double x_minus_log_one_plus(const double *x);
+double x_minus_log_one_plus(double x);
 
 // exp(mu + x) for an integer mu, formed so that exp(x) cannot overflow or
 // underflow on its own when mu compensates it.
-double exp_sum(const int *mu, const double *x);
+double exp_sum(int mu, double x);
 
 // ln Gamma(1 + a), -0.2 <= a <= 1.25.
-double log_gamma_one_plus(const double *a);
+double log_gamma_one_plus(double a);
 
 // ln Gamma(a), a > 0.
-double log_gamma_positive(const double *a);
+double log_gamma_positive(double a);
 
 // ln Gamma(a + b), 1 <= a <= 2 and 1 <= b <= 2.
-double log_gamma_sum(const double *a, const double *b);
+double log_gamma_sum(double a, double b);
 
 // ln(Gamma(b) / Gamma(a + b)), a > 0 and b >= 8.
-double log_gamma_quotient(const double *a, const double *b);
+double log_gamma_quotient(double a, double b);
 
 // del(a) + del(b) - del(a + b), a >= 8 and b >= 8.
-double stirling_corr_diff(const double *a0, const double *b0);
+double stirling_corr_diff(double a0, double b0);
 
 // ln Beta(a, b), a > 0 and b > 0; symmetric bit for bit.
-double log_beta(const double *a0, const double *b0);
+double log_beta(double a0, double b0);
 
 // Digamma psi(x) = d/dx ln Gamma(x); 0 at the poles (0 and the negative
 // integers) and for x <= -2147483647.
-double psi_function(const double *x);
+double psi_function(double x);
 
 } // namespace dist
 

@@ -15,11 +15,9 @@ const cdfgate::GatewaySpec kSpec = {3, "negbinomial_lower: 3 inputs required.", 
 
 void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     const cdfgate::GatewayCall call = cdfgate::open_gateway(kSpec, nlhs, plhs, nrhs, prhs);
-    const double xn = call.param[0], pr = call.param[1];
+    const double successes = call.param[0], pr = call.param[1];
     const double ompr = 1.0 - pr;
     cdfgate::gateway_loop(call, [&](double s) {
-        double cum, ccum;
-        dist::negbinomial_tails(&s, &xn, &pr, &ompr, &cum, &ccum);
-        return cum;
+        return dist::lower_tail_or_nan(dist::negbinomial_tails(s, successes, pr, ompr));
     });
 }

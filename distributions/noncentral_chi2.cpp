@@ -10,12 +10,10 @@ namespace dist {
 
 namespace {
 
-const double kRelTol = 1e-5;   // relative summation tolerance
-const double kFloor = 1e-20;   // sums below this are negligible
-const int kShortCap = 1000;    // the earlier per-pass cap (1001 terms)
+const double kRelTol = 1e-5;  // relative summation tolerance
+const double kFloor = 1e-20;  // sums below this are negligible
+const double kMinCap = 1000;  // fewest terms a pass may take before the cap applies
 const double kTwoPi = 6.283185307179586;
-
-enum class Rules { TailBound, Capped };
 
 // Whether a pass may end after adding `term` (previous term `prev`, running
 // sum `sum`, at most `left` terms still to come in this direction).
@@ -41,91 +39,65 @@ bool may_stop(double term, double prev, double sum, double left) {
     return rest < kRelTol * sum;
 }
 
-void sum_series(const double *x, const double *df, const double *pnonc, double *cum, double *ccum, Rules rules) {
-    if (!(*x > 0.0)) {
-        *cum = 0.0;
-        *ccum = 1.0;
-        return;
-    }
-    if (!(*pnonc > 1e-10)) {
-        chisquare_tails(x, df, cum, ccum);
-        return;
-    }
-    const bool bounded = rules == Rules::TailBound;
-    if (bounded && std::isinf(*x)) {
-        *cum = 1.0;
-        *ccum = 0.0;
-        return;
-    }
-    if (bounded && !(*pnonc <= kMaxNoncentrality)) {
-        *cum = std::nan("");
-        *ccum = std::nan("");
-        return;
-    }
+} // namespace
 
-    const double lambda = *pnonc * 0.5;
+Tails noncentral_chi2_tails(double x, double df, double pnonc) {
+    if (!(x > 0.0)) return Tails{0.0, 1.0};
+    if (!(pnonc > 1e-10)) return chisquare_tails(x, df);
+    if (std::isinf(x)) return Tails{1.0, 0.0};
+    if (!(pnonc <= kMaxNoncentrality)) return Tails{std::nan(""), std::nan("")};
+
+    const double lambda = pnonc * 0.5;
     // Centre: the index of largest Poisson weight. Held as a double: beyond
     // 2^31 it no longer fits a 32-bit int but stays an exact integer.
-    double c;
-    if (lambda < 2147483648.0 || !bounded) {
-        c = trunc_to_int(&lambda);
-    } else {
-        c = std::floor(lambda);
-    }
-    if (c == 0.0) c = 1.0;
-    const double h = *x * 0.5;
+    double centre = lambda < 2147483648.0 ? trunc_to_int(lambda) : std::floor(lambda);
+    if (centre == 0.0) centre = 1.0;
+    const double h = x * 0.5;
 
-    const bool huge_centre = c >= 2147483648.0;
-    const double c1 = c + 1.0;
-    double wc;
+    const bool huge_centre = centre >= 2147483648.0;
+    double centre_weight;
     if (!huge_centre) {
-        wc = std::exp(c * std::log(lambda) - lambda - log_gamma_rational(&c1));
+        centre_weight = std::exp(centre * std::log(lambda) - lambda - log_gamma_rational(centre + 1.0));
     } else {
         // c ln(lambda) - lambda - ln Gamma(c+1) is the small difference of
         // numbers near 1e13 and more; with Stirling's series and
         // delta = lambda - c in [0, 1) it is formed without cancellation.
-        const double delta = lambda - c;
-        wc = std::exp(c * std::log1p(delta / c) - delta - 0.5 * std::log(kTwoPi * c) - 1.0 / (12.0 * c));
+        const double delta = lambda - centre;
+        centre_weight =
+            std::exp(centre * std::log1p(delta / centre) - delta - 0.5 * std::log(kTwoPi * centre) - 1.0 / (12.0 * centre));
     }
 
-    const double dfc = *df + 2.0 * c;
-    double pc, scratch;
-    chisquare_tails(x, &dfc, &pc, &scratch);
-    if (pc == 2.0) { // the central chi-square failed
-        *cum = 2.0;
-        return;
-    }
+    const double df_centre = df + 2.0 * centre;
+    const Tails central = chisquare_tails(x, df_centre);
+    if (!central.ok()) return central;
+    const double pc = central.lower;
 
     // A = h^d e^-h / Gamma(d + 1), d = (df + 2c)/2: the drop of the chi-square
     // distribution function when the degrees of freedom rise by 2.
-    double d = dfc * 0.5;
-    const double d1 = 1.0 + d;
-    double a0;
+    double d = df_centre * 0.5;
+    double drop;
     if (!huge_centre) {
-        a0 = std::exp(d * std::log(h) - h - log_gamma_rational(&d1));
+        drop = std::exp(d * std::log(h) - h - log_gamma_rational(1.0 + d));
     } else {
         // The same quantity as -d (h/d - 1 - ln(h/d)) - ln sqrt(2 pi d) - 1/(12 d).
-        const double ratio = h / d;
-        a0 = std::exp(-d * x_minus_one_minus_log(&ratio) - 0.5 * std::log(kTwoPi * d) - 1.0 / (12.0 * d));
+        drop = std::exp(-d * x_minus_one_minus_log(h / d) - 0.5 * std::log(kTwoPi * d) - 1.0 / (12.0 * d));
     }
 
-    double sum = wc * pc;
+    double sum = centre_weight * pc;
     const double central_term = sum;
 
     // The cap only bounds the work: Poisson weights beyond 40 standard
     // deviations of the centre are below e^-800 of the central one.
-    double cap = kShortCap;
-    if (bounded) {
-        const double spread = std::ceil(40.0 * std::sqrt(lambda));
-        if (spread > cap) cap = spread;
-    }
+    double cap = kMinCap;
+    const double spread = std::ceil(40.0 * std::sqrt(lambda));
+    if (spread > cap) cap = spread;
 
     // Downward pass, j = c-1 down to 0: P(chi2(df + 2j) <= x) grows by adj
     // at each step.
     {
-        double count = 0.0, s = 0.0, adj = a0, wt = wc, i = c, prev = central_term;
+        double count = 0.0, s = 0.0, adj = drop, wt = centre_weight, i = centre, prev = central_term;
         for (;;) {
-            d = (*df + 2.0 * i) * 0.5;
+            d = (df + 2.0 * i) * 0.5;
             adj = adj * d / h;
             s = s + adj;
             const double pterm = pc + s;
@@ -135,52 +107,32 @@ void sum_series(const double *x, const double *df, const double *pnonc, double *
             i = i - 1.0;
             count = count + 1.0;
             if (count > cap) break;
-            if (bounded) {
-                if (i == 0.0) break;
-                if (may_stop(term, prev, sum, i)) break;
-                prev = term;
-            } else {
-                if (sum < kFloor || term < kRelTol * sum || i == 0.0) break;
-            }
+            if (i == 0.0) break;
+            if (may_stop(term, prev, sum, i)) break;
+            prev = term;
         }
     }
 
     // Upward pass, j = c+1 onward: P(chi2(df + 2j) <= x) falls by adj.
     {
-        double count = 0.0, s = a0, adj = a0, wt = wc, i = c, prev = central_term;
+        double count = 0.0, s = drop, adj = drop, wt = centre_weight, i = centre, prev = central_term;
         for (;;) {
             wt = wt * (lambda / (i + 1.0));
             const double pterm = pc - s;
             const double term = wt * pterm;
             sum = sum + term;
             i = i + 1.0;
-            d = (*df + 2.0 * i) * 0.5;
+            d = (df + 2.0 * i) * 0.5;
             adj = adj * h / d;
             s = s + adj;
             count = count + 1.0;
             if (count > cap) break;
-            if (bounded) {
-                if (may_stop(term, prev, sum, HUGE_VAL)) break;
-                prev = term;
-            } else {
-                if (sum < kFloor || term < kRelTol * sum) break;
-            }
+            if (may_stop(term, prev, sum, HUGE_VAL)) break;
+            prev = term;
         }
     }
 
-    *cum = sum;
-    *ccum = 0.5 + (0.5 - *cum);
-}
-
-} // namespace
-
-void noncentral_chi2_tails(const double *x, const double *df, const double *pnonc, double *cum, double *ccum) {
-    sum_series(x, df, pnonc, cum, ccum, Rules::TailBound);
-}
-
-void noncentral_chi2_tails_capped(const double *x, const double *df, const double *pnonc, double *cum,
-                                  double *ccum) {
-    sum_series(x, df, pnonc, cum, ccum, Rules::Capped);
+    return Tails{sum, 0.5 + (0.5 - sum)};
 }
 
 } // namespace dist

@@ -2,9 +2,13 @@
 // distribution functions,
 //   P(X <= x) = sum over j >= 0 of e^-L L^j / j! * P(chi2(df + 2j) <= x),
 // L = pnonc/2, summed outward from the term of largest Poisson weight with
-// the central values obtained from their neighbours by recurrence.
+// the central values obtained from their neighbours by recurrence. Each
+// direction stops once a bound on the terms it leaves out, from the
+// log-concavity of the terms, is below the tolerance.
 #ifndef DISTRIBUTIONS_NONCENTRAL_CHI2_HPP
 #define DISTRIBUTIONS_NONCENTRAL_CHI2_HPP
+
+#include "tails.hpp"
 
 namespace dist {
 
@@ -13,19 +17,11 @@ namespace dist {
 // of the noncentrality.
 constexpr double kMaxNoncentrality = 1e13;
 
-// *cum = P(X <= x), *ccum = 1 - *cum, to a relative tolerance of about 1e-5
-// of *cum (absolute 1e-20 when *cum is below that). x <= 0 or NaN gives
+// P(X <= x) and its complement, to a relative tolerance of about 1e-5 of the
+// lower tail (absolute 1e-20 when it is below that). x <= 0 or NaN gives
 // (0, 1), x = +Inf gives (1, 0); pnonc <= 1e-10 (or NaN) gives the central
-// chi-square tails. A failure of the central chi-square evaluation shows as
-// *cum = 2.
-void noncentral_chi2_tails(const double *x, const double *df, const double *pnonc, double *cum, double *ccum);
-
-// The same sum with the earlier summation rules: at most 1001 terms each way
-// and each pass ending at its first term below 1e-5 of the running sum (or
-// a running sum below 1e-20), even while the terms still grow. Kept only to
-// measure what the tail-bound rules above changed; not for use.
-void noncentral_chi2_tails_capped(const double *x, const double *df, const double *pnonc, double *cum,
-                                  double *ccum);
+// chi-square tails. A failure of the central chi-square gives failed tails.
+Tails noncentral_chi2_tails(double x, double df, double pnonc);
 
 } // namespace dist
 

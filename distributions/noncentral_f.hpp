@@ -3,53 +3,41 @@
 // x = dfn f / (dfd + dfn f), summed backward and forward from the term with
 // the largest Poisson weight; neighbouring incomplete beta values follow
 // from one another by a one-term recurrence, so incbeta_ratio is called
-// once per evaluation. The result is accurate to a relative summation
-// tolerance of 1e-4.
+// once per evaluation. Each direction stops once a bound on everything it
+// leaves out is below half the relative tolerance 1e-4 of the sum (or keeps
+// the total below the floor 1e-20), and never while the terms still grow.
 #ifndef DISTRIBUTIONS_NONCENTRAL_F_HPP
 #define DISTRIBUTIONS_NONCENTRAL_F_HPP
 
+#include "tails.hpp"
+
 namespace dist {
 
-// cum = P(F <= f), ccum = 0.5 + (0.5 - cum). A point f <= 0 or NaN gives
-// cum = 0, ccum = 1; pnonc below 1e-10 gives the central F. A noncentrality
-// of 2^32 or more, or an infinite number of degrees of freedom, is outside
-// the range of the sum and gives NaN.
-void noncentral_f_tails(const double *f, const double *dfn, const double *dfd, const double *pnonc, double *cum,
-                        double *ccum);
-
-// How each direction of the sum decides to stop.
-enum class NoncentralFStopping {
-    // Stop when the sum is below 1e-20 or the latest term is below 1e-4 of
-    // the sum. This ignores the terms still to come and the terms that grow
-    // beyond the floor; kept to measure what the remainder bound improves.
-    latest_term,
-    // Stop once a bound on everything the direction leaves out is below
-    // 1e-4 of the sum (or keeps the total below the floor 1e-20), and never
-    // while the terms still grow. Used by noncentral_f_tails.
-    remainder_bound,
-};
-
-void noncentral_f_tails_with(NoncentralFStopping rule, const double *f, const double *dfn, const double *dfd,
-                             const double *pnonc, double *cum, double *ccum);
+// P(F <= f) and its complement 0.5 + (0.5 - lower). A point f <= 0 or NaN
+// gives (0, 1); pnonc below 1e-10 gives the central F. A noncentrality of
+// 2^32 or more, or an infinite number of degrees of freedom, is outside the
+// range of the sum and gives NaN; a failure of the incomplete beta ratio
+// gives failed tails.
+Tails noncentral_f_tails(double f, double dfn, double dfd, double pnonc);
 
 // What the sum needs of the parameters alone (the central Poisson weight
 // and the log-gamma sums that start the difference recurrences), worked out
 // once for many points: noncentral_f_prepare then noncentral_f_tails_prepared
-// give exactly the results of noncentral_f_tails_with.
+// give exactly the results of noncentral_f_tails.
 struct NoncentralFParameters {
-    NoncentralFStopping rule;
-    double dfn, dfd, pnonc;
-    bool in_range;         // the sum applies (else NaN)
-    double xnonc, icent;   // Poisson mean and central index
-    double centwt;         // weight of the central term
-    double a, b;           // dfn/2 + icent, dfd/2
-    double lg_down, lg_up; // log Gamma sums of the backward and forward difference terms
-    double lg_zero;        // the same for the sum from j = 0
+    double dfn = 0, dfd = 0, pnonc = 0;
+    bool in_range = false;     // the sum applies (else NaN)
+    double poisson_mean = 0;   // pnonc / 2
+    double centre = 0;         // index of the central term, an integer >= 1
+    double centre_weight = 0;  // its Poisson weight
+    double a = 0, b = 0;       // dfn/2 + centre, dfd/2
+    double lg_down = 0;        // log Gamma sum of the backward difference terms
+    double lg_up = 0;          // the same for the forward ones
+    double lg_zero = 0;        // the same for the sum from j = 0
 };
 
-void noncentral_f_prepare(NoncentralFStopping rule, const double *dfn, const double *dfd, const double *pnonc,
-                          NoncentralFParameters *p);
-void noncentral_f_tails_prepared(const NoncentralFParameters &p, const double *f, double *cum, double *ccum);
+NoncentralFParameters noncentral_f_prepare(double dfn, double dfd, double pnonc);
+Tails noncentral_f_tails_prepared(const NoncentralFParameters &p, double f);
 
 } // namespace dist
 

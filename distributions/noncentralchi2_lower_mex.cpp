@@ -2,7 +2,6 @@
 // distribution with a degrees of freedom and noncentrality b at every point
 // of the first column of x, as an m-by-1 column.
 #include "cdf_gateway.hpp"
-#include "gamma_gateway_element.hpp"
 #include "noncentral_chi2.hpp"
 
 namespace {
@@ -19,7 +18,6 @@ void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     const cdfgate::GatewayCall call = cdfgate::open_gateway(kSpec, nlhs, plhs, nrhs, prhs);
     const double a = call.param[0], b = call.param[1];
     cdfgate::gateway_loop(call, [&](double x) {
-        return dist::lower_tail_or_nan(
-            [&](double *cum, double *ccum) { dist::noncentral_chi2_tails(&x, &a, &b, cum, ccum); });
+        return dist::lower_tail_or_nan(dist::noncentral_chi2_tails(x, a, b));
     });
 }

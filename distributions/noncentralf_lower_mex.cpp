@@ -19,11 +19,8 @@ void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     const double dfn = call.param[0], dfd = call.param[1], pnonc = call.param[2];
     // The parameters are common to all points: their share of the work is
     // done once.
-    dist::NoncentralFParameters p;
-    dist::noncentral_f_prepare(dist::NoncentralFStopping::remainder_bound, &dfn, &dfd, &pnonc, &p);
+    const dist::NoncentralFParameters p = dist::noncentral_f_prepare(dfn, dfd, pnonc);
     cdfgate::gateway_loop(call, [&](double f) {
-        double cum, ccum;
-        dist::noncentral_f_tails_prepared(p, &f, &cum, &ccum);
-        return cum;
+        return dist::lower_tail_or_nan(dist::noncentral_f_tails_prepared(p, f));
     });
 }

@@ -1,61 +1,84 @@
-// Scalar building blocks of the distribution library: machine constants,
-// exponent limits, Horner evaluation, the error function and its complement,
-// exp(x) - 1, 1/Gamma(a+1) - 1, a rational log-gamma and small utilities.
+// Scalar building blocks of the distribution library: exponent limits,
+// polynomial evaluation, the error function and its complement, exp(x) - 1,
+// 1/Gamma(a+1) - 1, a rational log-gamma, the series for x - ln(1 + x) near
+// 0, and small utilities. Every routine takes its arguments by value and
+// keeps no state.
 //
-// Every routine of the library takes its scalar arguments by address and
-// returns a value or writes through output addresses; none keeps state.
+// The rational approximations (erf, erfc, exp(x) - 1, 1/Gamma(a+1) - 1) are
+// those of the method of A. R. DiDonato and A. H. Morris, "Computation of
+// the incomplete gamma function ratios and their inverse", ACM Transactions
+// on Mathematical Software 12(4), 1986, 377-393, and "Algorithm 708:
+// significant digit computation of the incomplete beta function ratios",
+// ACM TOMS 18(3), 1992, 360-373, with their coefficients to the 15 digits
+// given for that method. The rational ln Gamma of log_gamma_rational (a
+// fit on [2, 3] and Stirling's series) serves the noncentral sums.
 #ifndef DISTRIBUTIONS_NUMERIC_FOUNDATIONS_HPP
 #define DISTRIBUTIONS_NUMERIC_FOUNDATIONS_HPP
 
+#include <limits>
+
 namespace dist {
 
-// Integer machine constants, index 1 to 10: 1 integer base (2), 2 integer
-// digits (31), 3 largest integer (2147483647), 4 floating base (2),
-// 5 single digits (24), 6 smallest single exponent (-125), 7 largest single
-// exponent (128), 8 double digits (53), 9 smallest double exponent (-1021),
-// 10 largest double exponent (1024). Any other index gives 0.
-int machine_int_param(const int *i);
+// Relative spacing of doubles, 2^-52: the accuracy target of the ratios.
+constexpr double kEpsilon = std::numeric_limits<double>::epsilon();
 
-// Real machine constants: index 1 or less the relative spacing 2^-52,
-// 2 the smallest normalised double, 3 or more the largest double.
-double machine_real_param(const int *i);
+// Safe bounds for arguments of exp, with a margin of 1e-5 relative: exp of
+// kExpArgMax (about 709.78) is finite, exp of kExpArgMin (about -708.39)
+// stays above the smallest normalised double. ln 2 is taken to 14 digits.
+constexpr double kLn2Short = 0.69314718055995;
+constexpr double kExpArgMax = 0.99999 * (static_cast<double>(std::numeric_limits<double>::max_exponent) * kLn2Short);
+constexpr double kExpArgMin =
+    0.99999 * (static_cast<double>(std::numeric_limits<double>::min_exponent - 1) * kLn2Short);
 
-// A safe bound for arguments of exp: *l == 0 gives an upper limit (exp of it
-// is finite, about 709.78), any other *l a lower limit (exp of it stays above
-// the smallest normalised double, about -708.39).
-double exp_arg_limit(const int *l);
-
-// c[0] + c[1]*x + ... + c[n-1]*x^(n-1) by Horner's rule; *n >= 1.
-double poly_eval(const double c[], const int *n, const double *x);
+// c[0] + c[1]*x + ... + c[n-1]*x^(n-1) by Horner's rule; n >= 1. The one
+// polynomial evaluator of the library: every coefficient table is stored
+// lowest power first.
+inline double poly_eval(const double *c, int n, double x) {
+    double v = c[n - 1];
+    for (int i = n - 2; i >= 0; --i) v = v * x + c[i];
+    return v;
+}
+template <int N>
+double poly_eval(const double (&c)[N], double x) {
+    return poly_eval(c, N, x);
+}
 
 // erf(x).
-double error_fn(const double *x);
+double error_fn(double x);
 
-// erfc(x) when *scaled == 0, otherwise exp(x*x)*erfc(x).
-double error_fn_compl(const int *scaled, const double *x);
+// erfc(x).
+double error_fn_compl(double x);
+
+// exp(x*x)*erfc(x).
+double error_fn_compl_scaled(double x);
 
 // exp(x) - 1 without cancellation for small |x|.
-double exp_minus_one(const double *x);
+double exp_minus_one(double x);
 
 // 1/Gamma(a+1) - 1 for -0.5 <= a <= 1.5.
-double recip_gamma_minus_one(const double *a);
+double recip_gamma_minus_one(double a);
 
 // ln Gamma(x) for x > 0.
-double log_gamma_rational(const double *x);
+double log_gamma_rational(double x);
+
+// u - ln(1 + u) + w1 by the rational series in r = u/(u + 2), for |u| up to
+// about 0.2: the shared core of x - ln(1 + x) (beta side) and x - 1 - ln x
+// (gamma side) near their zero, after each has shifted its argument there
+// (w1 the value at the shift point).
+double log1p_remainder_series(double u, double w1);
 
 // b when a < b or the comparison is unordered, else a.
-double max_of(const double *a, const double *b);
+inline double max_of(double a, double b) { return (a >= b) ? a : b; }
 
 // a when a < b or the comparison is unordered, else b.
-double min_of(const double *a, const double *b);
+inline double min_of(double a, double b) { return (a >= b) ? b : a; }
 
 // |a| with the sign of b; b = -0 counts as non-negative.
-double sign_transfer(const double *a, const double *b);
+double sign_transfer(double a, double b);
 
 // 0 when x < 1 or x is NaN; otherwise x truncated toward zero. Arguments at
-// or above 2^31 do not fit a 32-bit int and give the largest one,
-// 2147483647.
-int trunc_to_int(const double *x);
+// or above 2^31 do not fit a 32-bit int and give the largest one.
+int trunc_to_int(double x);
 
 } // namespace dist
 

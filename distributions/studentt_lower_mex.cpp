@@ -15,8 +15,6 @@ void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     const cdfgate::GatewayCall call = cdfgate::open_gateway(kSpec, nlhs, plhs, nrhs, prhs);
     const double df = call.param[0];
     cdfgate::gateway_loop(call, [&](double t) {
-        double cum, ccum;
-        dist::student_t_tails(&t, &df, &cum, &ccum);
-        return cum;
+        return dist::lower_tail_or_nan(dist::student_t_tails(t, df));
     });
 }

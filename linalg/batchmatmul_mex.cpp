@@ -2,7 +2,8 @@
 // and q-by-r matrices stored with the batch index running fastest.
 #include "mex.h"
 
-#include "batch_args.hpp"
+#include "mex_args.hpp"
+#include "size_arith.hpp"
 #include "batch_matmul.hpp"
 
 #include <cmath>
@@ -28,17 +29,17 @@ void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     if (nrhs != 6) mexErrMsgTxt("Six arguments must be passed");
     if (nlhs > 1) mexErrMsgTxt("BatchMatMul produces only one output");
     for (int k = 0; k < 6; ++k)
-        if (!linalg::is_full_double(prhs[k])) mexErrMsgTxt("Input arguments of inproper type");
+        if (!mexargs::is_full_double(prhs[k])) mexErrMsgTxt("Input arguments of inproper type");
     for (int k = 2; k < 6; ++k)
         if (mxGetNumberOfElements(prhs[k]) != 1) mexErrMsgTxt("n, p, q, and r must be scalars");
     const size_t n = size_arg(prhs[2]), p = size_arg(prhs[3]), q = size_arg(prhs[4]), r = size_arg(prhs[5]);
     size_t count;
-    if (!linalg::count_product(n, p, q, &count) || count != mxGetNumberOfElements(prhs[0]))
+    if (!sizes::count_product(n, p, q, &count) || count != mxGetNumberOfElements(prhs[0]))
         mexErrMsgTxt("A is of improper size");
-    if (!linalg::count_product(n, q, r, &count) || count != mxGetNumberOfElements(prhs[1]))
+    if (!sizes::count_product(n, q, r, &count) || count != mxGetNumberOfElements(prhs[1]))
         mexErrMsgTxt("B is of improper size");
     // With q = 0 the inputs are empty and say nothing about n*p*r.
-    if (!linalg::count_product(n, p, r, &count)) mexErrMsgTxt("BatchMatMul output is too large");
+    if (!sizes::count_product(n, p, r, &count)) mexErrMsgTxt("BatchMatMul output is too large");
 
     mwSize *dims = static_cast<mwSize *>(mxCalloc(3, sizeof(mwSize)));
     dims[0] = n;

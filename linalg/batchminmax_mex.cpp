@@ -3,7 +3,8 @@
 #include "mex.h"
 
 #include "backslash.hpp"
-#include "batch_args.hpp"
+#include "mex_args.hpp"
+#include "size_arith.hpp"
 #include "batch_solve.hpp"
 
 void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
@@ -22,11 +23,11 @@ void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     plhs[0] = mxDuplicateArray(fx);
     const mxArray *J = step ? prhs[4] : nullptr;
     size_t mnn;
-    if (step && (!linalg::count_product(m, n, n, &mnn) || mnn != mxGetNumberOfElements(J)))
+    if (step && (!sizes::count_product(m, n, n, &mnn) || mnn != mxGetNumberOfElements(J)))
         mexErrMsgTxt("Inputs are not compatible");
     // xu, fx and (for the step) J are read as doubles: any other class or a
     // sparse array would be misread, or phi written past its end.
-    if (!linalg::is_full_double(xu) || !linalg::is_full_double(fx) || (step && !linalg::is_full_double(J)))
+    if (!mexargs::is_full_double(xu) || !mexargs::is_full_double(fx) || (step && !mexargs::is_full_double(J)))
         mexErrMsgTxt("Input arguments of inproper type");
 
     double *phi = mxGetPr(plhs[0]);

@@ -2,13 +2,14 @@
 // Burmeister) residual of box-constrained problems, element by element.
 #include "mex.h"
 
-#include "batch_args.hpp"
+#include "mex_args.hpp"
+#include "size_arith.hpp"
 #include "fischer_burmeister.hpp"
 
 void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     if (nrhs < 4) mexErrMsgTxt("4 input arguments must be passed");
     for (int k = 0; k < 3; ++k)
-        if (!linalg::is_full_double(prhs[k])) mexErrMsgTxt("All inputs must be full matrices");
+        if (!mexargs::is_full_double(prhs[k])) mexErrMsgTxt("All inputs must be full matrices");
     if (nlhs > 3) mexErrMsgTxt("Only three output arguments are produced");
     const mxArray *x = prhs[0], *a = prhs[1], *b = prhs[2], *f = prhs[3];
     const size_t N = mxGetNumberOfElements(x);
@@ -18,7 +19,7 @@ void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     if (mxGetNumberOfElements(f) != N) mexErrMsgTxt("Function value matrix is improperly specified");
     // f is read as doubles and its copies receive the results: any other
     // class or a sparse f would be misread and its copies overrun.
-    if (!linalg::is_full_double(f)) mexErrMsgTxt("All inputs must be full matrices");
+    if (!mexargs::is_full_double(f)) mexErrMsgTxt("All inputs must be full matrices");
 
     plhs[0] = mxDuplicateArray(f);
     double *dphi_f = nullptr, *dphi_b = nullptr;

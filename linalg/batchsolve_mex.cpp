@@ -2,7 +2,8 @@
 #include "mex.h"
 
 #include "backslash.hpp"
-#include "batch_args.hpp"
+#include "mex_args.hpp"
+#include "size_arith.hpp"
 #include "batch_solve.hpp"
 
 void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
@@ -13,7 +14,7 @@ void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     if (mxIsSparse(B) || mxIsSparse(A)) mexErrMsgTxt("Input arguments of inproper type");
     const size_t m = mxGetM(B), n = mxGetN(B);
     size_t mnn;
-    if (!linalg::count_product(m, n, n, &mnn) || mnn != mxGetNumberOfElements(A))
+    if (!sizes::count_product(m, n, n, &mnn) || mnn != mxGetNumberOfElements(A))
         mexErrMsgTxt("Inputs are not compatible");
 
     plhs[0] = mxCreateDoubleMatrix(m, n, mxREAL);

@@ -3,7 +3,8 @@
 #include "mex.h"
 
 #include "backslash.hpp"
-#include "batch_args.hpp"
+#include "mex_args.hpp"
+#include "size_arith.hpp"
 #include "batch_solve.hpp"
 
 void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
@@ -14,14 +15,14 @@ void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     if (mxIsSparse(F) || mxIsSparse(J)) mexErrMsgTxt("Input arguments of inproper type");
     const size_t m = mxGetM(F), n = mxGetN(F), mn = m * n;
     size_t mnn;
-    if (!linalg::count_product(m, n, n, &mnn) || mnn != mxGetNumberOfElements(J))
+    if (!sizes::count_product(m, n, n, &mnn) || mnn != mxGetNumberOfElements(J))
         mexErrMsgTxt("Inputs are not compatible");
     if (mxGetNumberOfElements(x) != mn) mexErrMsgTxt("x is of improper size");
     if (mxGetNumberOfElements(xl) != mn) mexErrMsgTxt("xl is of improper size");
     if (mxGetNumberOfElements(xu) != mn) mexErrMsgTxt("xu is of improper size");
     // x, xl and xu are read as m*n doubles: any other class or a sparse
     // array would be misread (or read past its end).
-    if (!linalg::is_full_double(x) || !linalg::is_full_double(xl) || !linalg::is_full_double(xu))
+    if (!mexargs::is_full_double(x) || !mexargs::is_full_double(xl) || !mexargs::is_full_double(xu))
         mexErrMsgTxt("Input arguments of inproper type");
 
     plhs[0] = mxCreateDoubleMatrix(m, n, mxREAL);

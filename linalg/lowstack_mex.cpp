@@ -3,7 +3,7 @@
 // row. A complex A gives a complex v, both parts stacked alike.
 #include "lowstack.hpp"
 #include "mex.h"
-#include "option_arg.hpp"
+#include "mex_args.hpp"
 
 #include <cstddef>
 
@@ -22,7 +22,7 @@ void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     bool row_order = false;
     if (nrhs == 2) {
         double flag;
-        if (!linalg::first_element(prhs[1], &flag)) mexErrMsgTxt(kClass);
+        if (!mexargs::first_element(prhs[1], &flag)) mexErrMsgTxt(kClass);
         row_order = flag == 1.0;
     }
 

@@ -4,7 +4,7 @@
 // triangular, from the column-order stack. Complex v gives complex A.
 #include "lowunstack.hpp"
 #include "mex.h"
-#include "option_arg.hpp"
+#include "mex_args.hpp"
 
 #include <cmath>
 #include <cstddef>
@@ -27,7 +27,7 @@ void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     int kind = 0;
     if (nrhs == 2) {
         double flag;
-        if (!linalg::first_element(prhs[1], &flag)) mexErrMsgTxt(kClass);
+        if (!mexargs::first_element(prhs[1], &flag)) mexErrMsgTxt(kClass);
         const double t = std::trunc(flag); // NaN compares unequal to both
         kind = t == 1.0 ? 1 : (t == 2.0 ? 2 : 0);
     }

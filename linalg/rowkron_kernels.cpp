@@ -76,7 +76,7 @@ bool kron_entry_total(const std::size_t *nA, const std::size_t *nB, std::size_t 
     std::size_t sum = 0;
     for (std::size_t r = 0; r < m; ++r) {
         std::size_t prod;
-        if (!checked_mul(nA[r], nB[r], &prod) || !checked_add(sum, prod, &sum)) return false;
+        if (!sizes::checked_mul(nA[r], nB[r], &prod) || !sizes::checked_add(sum, prod, &sum)) return false;
     }
     *total = sum;
     return true;

@@ -60,7 +60,7 @@ void mexFunction(int, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     }
     const std::size_t m = mxGetM(A), p = mxGetN(A), q = mxGetN(B);
     std::size_t pq;
-    if (!linalg::checked_mul(p, q, &pq)) mexErrMsgTxt(kTooLarge);
+    if (!sizes::checked_mul(p, q, &pq)) mexErrMsgTxt(kTooLarge);
 
     if (mxIsSparse(A) || mxIsSparse(B)) {
         plhs[0] = sparse_product(A, B, m, p, q, pq);

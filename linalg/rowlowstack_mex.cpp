@@ -15,7 +15,7 @@ const char *const kTooLarge = "Requested array exceeds the maximum possible size
 
 double *scratch(std::size_t rows, std::size_t cols) {
     std::size_t count;
-    if (!linalg::checked_mul(rows, cols, &count)) mexErrMsgTxt(kTooLarge);
+    if (!sizes::checked_mul(rows, cols, &count)) mexErrMsgTxt(kTooLarge);
     return static_cast<double *>(mxCalloc(count, sizeof(double)));
 }
 

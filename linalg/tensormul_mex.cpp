@@ -51,7 +51,7 @@ void mexFunction(int, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
         if (mxGetM(f) != m) mexErrMsgTxt("All rows in cell array must be equal");
         const bool sp = mxIsSparse(f);
         F[k] = {mxGetPr(f), sp ? mxGetIr(f) : nullptr, sp ? mxGetJc(f) : nullptr, mxGetN(f)};
-        fits = fits && linalg::checked_mul(N, F[k].ncols, &N);
+        fits = fits && sizes::checked_mul(N, F[k].ncols, &N);
     }
     // A basis too wide to count has more columns than any c has rows.
     if (!fits || mxGetM(c) != N) mexErrMsgTxt("B and c are not conformable");

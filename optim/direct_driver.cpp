@@ -407,7 +407,7 @@ Result Search::resume(long long max_evaluations, long long max_iterations) {
         // More room when the last call ran out of it or the next division
         // might not fit, up to the budget: at least the initial capacity,
         // else twice the current one.
-        const bool full = (long long)ia[kStatus] == kCapacityFull || ia[kNumPoints] + 2 * n_ > capacity_;
+        const bool full = (long long)ia[kStatus] == kCapacityFull || ia[kNumPoints] + double(2 * n_) > double(capacity_);
         if (full && capacity_ < options_.max_evaluations) {
             std::string error;
             const long long next = std::min(options_.max_evaluations, std::max(2 * capacity_, kInitialCapacity));

@@ -8,6 +8,8 @@
 
 namespace special {
 
+using namespace simd; // the lane layer
+
 double digamma(double x) {
     if (x <= 0.0) return std::numeric_limits<double>::quiet_NaN();
 
@@ -80,23 +82,12 @@ template <int W> LANE_INLINE void digamma_all(const double *x, double *y, size_t
     for_lanes<W>(count, [&](size_t k, size_t len) LANE_INLINE_LAMBDA { digamma_lanes<W>(x + k, y + k, len); });
 }
 
-// One version per vector width, the widest the processor has chosen at run
-// time; the build itself stays generic x86-64.
-#ifdef LANES_X86
-LANES_AVX2 void digamma_4(const double *x, double *y, size_t count) { digamma_all<4>(x, y, count); }
-LANES_AVX512 void digamma_8(const double *x, double *y, size_t count) { digamma_all<8>(x, y, count); }
-#endif
+LANES_VERSIONS(void, digamma_lanes, (const double *x, double *y, size_t count), digamma_all, (x, y, count))
 
 } // namespace
 
 void digamma_array(const double *x, double *y, size_t count) {
-#ifdef LANES_X86
-    switch (lane_width()) {
-    case 8: return digamma_8(x, y, count);
-    case 4: return digamma_4(x, y, count);
-    }
-#endif
-    digamma_all<2>(x, y, count);
+    lane_version(lane_width(), digamma_lanes2, digamma_lanes4, digamma_lanes8)(x, y, count);
 }
 
 } // namespace special

@@ -10,6 +10,8 @@
 
 namespace special {
 
+using namespace simd; // the lane layer
+
 namespace {
 constexpr double kEpanFactor = 0.06708203932499368;  // 3/(4 sqrt(5)): unit-variance Epanechnikov
 constexpr double kGaussFactor = 0.3989422804014327;  // 1/sqrt(2 pi)
@@ -85,17 +87,8 @@ template <int W> LANE_INLINE void pass(Pair kind, const double *x, size_t m, con
 
 // One data point's contribution to all m evaluation points, in one version
 // per vector width.
-#ifdef LANES_X86
-LANES_AVX2 void one_point_4(Pair kind, const double *x, size_t m, const Pass &q, double *f, double *F) {
-    pass<4>(kind, x, m, q, f, F);
-}
-LANES_AVX512 void one_point_8(Pair kind, const double *x, size_t m, const Pass &q, double *f, double *F) {
-    pass<8>(kind, x, m, q, f, F);
-}
-#endif
-void one_point_2(Pair kind, const double *x, size_t m, const Pass &q, double *f, double *F) {
-    pass<2>(kind, x, m, q, f, F);
-}
+LANES_VERSIONS(void, one_point, (Pair kind, const double *x, size_t m, const Pass &q, double *f, double *F), pass,
+               (kind, x, m, q, f, F))
 
 } // namespace
 
@@ -142,12 +135,7 @@ void estimate(const double *x, size_t m, const double *xi, size_t n, const doubl
     const double c = (epan ? kEpanFactor : kGaussFactor) / dn;
     const Pair kind = epan ? (F ? Pair::EpanechnikovFF : Pair::EpanechnikovF) : (F ? Pair::GaussianFF : Pair::GaussianF);
     // The widest vectors the processor has; the build itself stays generic.
-    void (*one_point)(Pair, const double *, size_t, const Pass &, double *, double *) = one_point_2;
-#ifdef LANES_X86
-    const int width = lane_width();
-    if (width == 8) one_point = one_point_8;
-    if (width == 4) one_point = one_point_4;
-#endif
+    const auto one_point = lane_version(lane_width(), one_point2, one_point4, one_point8);
     for (size_t j = 0; j < n; ++j) {
         if (per_point) hj = h[j];
         const double w = sd * hj;

@@ -31,32 +31,20 @@ double normal_cdf(double x, const NormalCdfConstants &c) {
     if (y <= 0.46875) {
         // erf(y) directly: no cancellation near the centre.
         const double z = y * y;
-        double num = normal_cdf_p1[4], den = 1.0;
-        for (int k = 3; k >= 0; --k) {
-            num = num * z + normal_cdf_p1[k];
-            den = den * z + normal_cdf_q1[k];
-        }
+        const auto [num, den] = cody_terms(normal_cdf_p1, normal_cdf_q1, z);
         const double e = y * (num / den);
         return lower ? 0.5 * (1.0 - e) : 0.5 * (e + 1.0);
     }
     if (y <= c.bound2) {
         // erfc(y) = exp(-y^2) * R(y): the lower tail keeps full relative accuracy.
-        double num = normal_cdf_p2[8], den = 1.0;
-        for (int k = 7; k >= 0; --k) {
-            num = num * y + normal_cdf_p2[k];
-            den = den * y + normal_cdf_q2[k];
-        }
+        const auto [num, den] = cody_terms(normal_cdf_p2, normal_cdf_q2, y);
         const double t = std::exp(-y * y) * (num / den);
         return lower ? 0.5 * t : 1.0 - 0.5 * t;
     }
     if (y < c.cutoff) {
         // Asymptotic form erfc(y) = exp(-y^2)/y * (1/sqrt(pi) - z R(z)), z = 1/y^2.
         const double z = 1.0 / (y * y);
-        double num = normal_cdf_p3[5], den = 1.0;
-        for (int k = 4; k >= 0; --k) {
-            num = num * z + normal_cdf_p3[k];
-            den = den * z + normal_cdf_q3[k];
-        }
+        const auto [num, den] = cody_terms(normal_cdf_p3, normal_cdf_q3, z);
         const double t = std::exp(-y * y) * (kRecipSqrtPi - z * num / den) / y;
         return lower ? 0.5 * t : 1.0 - 0.5 * t;
     }

@@ -16,39 +16,25 @@ namespace special {
 // the exponential's few units in the last place. Every lane evaluates all
 // three ranges and keeps its own; nothing branches on the data.
 template <int W>
-LANE_INLINE typename Lanes<W>::D normal_cdf_lanes(const typename Lanes<W>::D &x, const NormalCdfConstants &c) {
-    typedef typename Lanes<W>::D D;
-    typedef typename Lanes<W>::L L;
+LANE_INLINE typename simd::Lanes<W>::D normal_cdf_lanes(const typename simd::Lanes<W>::D &x, const NormalCdfConstants &c) {
+    typedef typename simd::Lanes<W>::D D;
+    typedef typename simd::Lanes<W>::L L;
     const L lower = x < 0.0;
     const D y = lower ? x * (-c.scale) : x * c.scale;
 
     // erf(y) directly.
     const D z1 = y * y;
-    D num = D{} + normal_cdf_p1[4], den = D{} + 1.0;
-    for (int k = 3; k >= 0; --k) {
-        num = num * z1 + normal_cdf_p1[k];
-        den = den * z1 + normal_cdf_q1[k];
-    }
-    const D e = y * (num / den);
+    const RationalTerms<D> r1 = cody_terms(normal_cdf_p1, normal_cdf_q1, z1);
+    const D e = y * (r1.num / r1.den);
     const D v1 = lower ? 0.5 * (1.0 - e) : 0.5 * (e + 1.0);
 
     // erfc(y) = exp(-y^2) R(y) and its asymptotic form.
-    const D g = exp_nonpositive<W>(-y * y);
-    num = D{} + normal_cdf_p2[8];
-    den = D{} + 1.0;
-    for (int k = 7; k >= 0; --k) {
-        num = num * y + normal_cdf_p2[k];
-        den = den * y + normal_cdf_q2[k];
-    }
-    const D t2 = g * (num / den);
+    const D g = simd::exp_nonpositive<W>(-y * y);
+    const RationalTerms<D> r2 = cody_terms(normal_cdf_p2, normal_cdf_q2, y);
+    const D t2 = g * (r2.num / r2.den);
     const D z3 = 1.0 / (y * y);
-    num = D{} + normal_cdf_p3[5];
-    den = D{} + 1.0;
-    for (int k = 4; k >= 0; --k) {
-        num = num * z3 + normal_cdf_p3[k];
-        den = den * z3 + normal_cdf_q3[k];
-    }
-    const D t3 = g * (0.5641895835477563 - z3 * num / den) / y;
+    const RationalTerms<D> r3 = cody_terms(normal_cdf_p3, normal_cdf_q3, z3);
+    const D t3 = g * (0.5641895835477563 - z3 * r3.num / r3.den) / y;
     const D v2 = lower ? 0.5 * t2 : 1.0 - 0.5 * t2;
     const D v3 = lower ? 0.5 * t3 : 1.0 - 0.5 * t3;
     const D v4 = lower ? D{} + 0.0 : D{} + 1.0;

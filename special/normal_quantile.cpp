@@ -9,6 +9,8 @@
 
 namespace special {
 
+using namespace simd; // the lane layer
+
 namespace {
 constexpr double kRecipSqrtPi = 0.5641895835477563; // 1/sqrt(pi)
 constexpr double kNewton = -1.128379167095513;      // -2/sqrt(pi) as held
@@ -19,11 +21,7 @@ constexpr double kTail = 1e-9;
 // erfc(y) = exp(-y^2) R(y) / y for y > 4.
 double erfc_asymptotic_factor(double y) {
     const double z = 1.0 / (y * y);
-    double num = normal_cdf_p3[5], den = 1.0;
-    for (int k = 4; k >= 0; --k) {
-        num = num * z + normal_cdf_p3[k];
-        den = den * z + normal_cdf_q3[k];
-    }
+    const auto [num, den] = cody_terms(normal_cdf_p3, normal_cdf_q3, z);
     return kRecipSqrtPi - z * num / den;
 }
 
@@ -41,20 +39,12 @@ double erf_and_gauss(double x, double *e) {
     const double y = std::fabs(x);
     if (y <= 0.46875) {
         const double z = y * y;
-        double num = normal_cdf_p1[4], den = 1.0;
-        for (int k = 3; k >= 0; --k) {
-            num = num * z + normal_cdf_p1[k];
-            den = den * z + normal_cdf_q1[k];
-        }
+        const auto [num, den] = cody_terms(normal_cdf_p1, normal_cdf_q1, z);
         if (e) *e = std::exp(-x * x);
         return (num / den) * x;
     }
     if (y <= 4.0) {
-        double num = normal_cdf_p2[8], den = 1.0;
-        for (int k = 7; k >= 0; --k) {
-            num = num * y + normal_cdf_p2[k];
-            den = den * y + normal_cdf_q2[k];
-        }
+        const auto [num, den] = cody_terms(normal_cdf_p2, normal_cdf_q2, y);
         const double g = std::exp(-y * y);
         if (e) *e = g;
         const double c = g * (num / den);
@@ -62,11 +52,7 @@ double erf_and_gauss(double x, double *e) {
     }
     if (y < 10.0) {
         const double z = 1.0 / (y * y);
-        double num = normal_cdf_p3[5], den = 1.0;
-        for (int k = 4; k >= 0; --k) {
-            num = num * z + normal_cdf_p3[k];
-            den = den * z + normal_cdf_q3[k];
-        }
+        const auto [num, den] = cody_terms(normal_cdf_p3, normal_cdf_q3, z);
         const double g = std::exp(-y * y);
         if (e) *e = g;
         const double f = g * (kRecipSqrtPi - z * num / den) / y;
@@ -170,28 +156,14 @@ template <int W> LANE_INLINE void gaussquant_lanes(const double *in, double *out
         for (int k = 0; k < W; ++k) e[k] = std::exp(-b[k] * b[k]);
         // erf(b) in each of its ranges.
         const D z1 = y * y;
-        D num = D{} + normal_cdf_p1[4], den = D{} + 1.0;
-        for (int k = 3; k >= 0; --k) {
-            num = num * z1 + normal_cdf_p1[k];
-            den = den * z1 + normal_cdf_q1[k];
-        }
-        const D f1 = (num / den) * b;
-        num = D{} + normal_cdf_p2[8];
-        den = D{} + 1.0;
-        for (int k = 7; k >= 0; --k) {
-            num = num * y + normal_cdf_p2[k];
-            den = den * y + normal_cdf_q2[k];
-        }
-        const D c = e * (num / den);
+        const RationalTerms<D> r1 = cody_terms(normal_cdf_p1, normal_cdf_q1, z1);
+        const D f1 = (r1.num / r1.den) * b;
+        const RationalTerms<D> r2 = cody_terms(normal_cdf_p2, normal_cdf_q2, y);
+        const D c = e * (r2.num / r2.den);
         const D f2 = neg ? (c - 0.5) - 0.5 : (0.5 - c) + 0.5;
         const D z3 = 1.0 / (y * y);
-        num = D{} + normal_cdf_p3[5];
-        den = D{} + 1.0;
-        for (int k = 4; k >= 0; --k) {
-            num = num * z3 + normal_cdf_p3[k];
-            den = den * z3 + normal_cdf_q3[k];
-        }
-        const D g = e * (kRecipSqrtPi - z3 * num / den) / y;
+        const RationalTerms<D> r3 = cody_terms(normal_cdf_p3, normal_cdf_q3, z3);
+        const D g = e * (kRecipSqrtPi - z3 * r3.num / r3.den) / y;
         const D f3 = neg ? (g - 0.5) - 0.5 : (0.5 - g) + 0.5;
         D f = neg ? D{} - 1.0 : D{} + 1.0;
         f = y < 10.0 ? f3 : f;
@@ -209,23 +181,12 @@ template <int W> LANE_INLINE void gaussquant_all(const double *p, double *x, siz
     for_lanes<W>(count, [&](size_t k, size_t len) LANE_INLINE_LAMBDA { gaussquant_lanes<W>(p + k, x + k, len); });
 }
 
-// One version per vector width, the widest the processor has chosen at run
-// time; the build itself stays generic x86-64.
-#ifdef LANES_X86
-LANES_AVX2 void gaussquant_4(const double *p, double *x, size_t count) { gaussquant_all<4>(p, x, count); }
-LANES_AVX512 void gaussquant_8(const double *p, double *x, size_t count) { gaussquant_all<8>(p, x, count); }
-#endif
+LANES_VERSIONS(void, gaussquant_lanes, (const double *p, double *x, size_t count), gaussquant_all, (p, x, count))
 
 } // namespace
 
 void gaussquant_array(const double *p, double *x, size_t count) {
-#ifdef LANES_X86
-    switch (lane_width()) {
-    case 8: return gaussquant_8(p, x, count);
-    case 4: return gaussquant_4(p, x, count);
-    }
-#endif
-    gaussquant_all<2>(p, x, count);
+    lane_version(lane_width(), gaussquant_lanes2, gaussquant_lanes4, gaussquant_lanes8)(p, x, count);
 }
 
 } // namespace special

@@ -6,18 +6,55 @@
 #include "mex.h"
 
 #include <cstddef>
+#include <limits>
 
 namespace mexargs {
 
-// Writes the full column-major equivalent of a real sparse double matrix
-// into out[0 .. m*n-1], reading only the stored entries.
-inline void sparse_to_full(const mxArray *a, double *out) {
-    const size_t m = mxGetM(a), n = mxGetN(a);
-    for (size_t i = 0; i < m * n; ++i) out[i] = 0.0;
+// True for the arrays whose data can be read as plain doubles: full arrays
+// of class double (a complex one is read through its real part).
+inline bool is_full_double(const mxArray *a) { return mxIsDouble(a) && !mxIsSparse(a); }
+
+// Writes column j of a real sparse double matrix, in full, into
+// out[0 .. m-1], reading only the stored entries.
+inline void sparse_column_to_full(const mxArray *a, size_t j, double *out) {
+    const size_t m = mxGetM(a);
+    for (size_t i = 0; i < m; ++i) out[i] = 0.0;
     const double *pr = mxGetPr(a);
     const mwIndex *ir = mxGetIr(a), *jc = mxGetJc(a);
-    for (size_t j = 0; j < n; ++j)
-        for (mwIndex k = jc[j]; k < jc[j + 1]; ++k) out[ir[k] + m * j] = pr[k];
+    for (mwIndex k = jc[j]; k < jc[j + 1]; ++k) out[ir[k]] = pr[k];
+}
+
+// Writes the full column-major equivalent of a real sparse double matrix
+// into out[0 .. m*n-1].
+inline void sparse_to_full(const mxArray *a, double *out) {
+    const size_t m = mxGetM(a), n = mxGetN(a);
+    for (size_t j = 0; j < n; ++j) sparse_column_to_full(a, j, out + m * j);
+}
+
+// The first element of a, as a double: NaN when a is empty, the stored value
+// or 0 for a sparse double, the converted value for any full numeric,
+// logical or char array. Returns false, leaving *value alone, for classes
+// that hold no numbers (cell, struct, function handle, sparse logical).
+inline bool first_element(const mxArray *a, double *value) {
+    if (mxIsEmpty(a)) {
+        *value = std::numeric_limits<double>::quiet_NaN();
+        return true;
+    }
+    if (mxIsSparse(a)) {
+        if (!mxIsDouble(a)) return false;
+        const mwIndex *ir = mxGetIr(a), *jc = mxGetJc(a);
+        *value = jc[1] > 0 && ir[0] == 0 ? mxGetPr(a)[0] : 0.0;
+        return true;
+    }
+    if (mxIsDouble(a)) {
+        *value = mxGetPr(a)[0];
+        return true;
+    }
+    if (mxIsNumeric(a) || mxIsChar(a) || mxGetClassID(a) == mxLOGICAL_CLASS) {
+        *value = mxGetScalar(a);
+        return true;
+    }
+    return false;
 }
 
 // The output of an element-wise plug-in: a copy of the input, so it keeps

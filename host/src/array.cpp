@@ -1,6 +1,7 @@
 // Array operations of the host interface: creation, access, duplication and
 // destruction of numeric, char, sparse, cell and function-handle arrays.
 #include "context.hpp"
+#include "size_arith.hpp"
 
 #include <atomic>
 #include <cmath>
@@ -15,8 +16,8 @@ namespace {
 std::atomic<size_t> g_live_arrays{0};
 
 size_t checked_mul(size_t a, size_t b) {
-    size_t r;
-    if (__builtin_mul_overflow(a, b, &r) || r > mexhost::allocation_limit())
+    size_t r = 0;
+    if (!sizes::checked_mul(a, b, &r) || r > mexhost::allocation_limit())
         raise("Requested array exceeds the maximum possible size.");
     return r;
 }

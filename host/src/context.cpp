@@ -3,6 +3,7 @@
 // into that call's context so the host can release it when the call ends,
 // whether it returns or is abandoned by an error.
 #include "context.hpp"
+#include "size_arith.hpp"
 
 #include <atomic>
 #include <cstdarg>
@@ -118,8 +119,8 @@ using mexhost::detail::raise;
 extern "C" {
 
 void *mxCalloc(size_t n, size_t size) {
-    size_t bytes;
-    if (__builtin_mul_overflow(n, size, &bytes) || bytes > mexhost::allocation_limit())
+    size_t bytes = 0;
+    if (!sizes::checked_mul(n, size, &bytes) || bytes > mexhost::allocation_limit())
         raise("Requested array exceeds the maximum possible size.");
     void *raw = std::calloc(1, sizeof(BlockHeader) + bytes);
     if (!raw) raise("Out of memory. The requested array is too large.");

@@ -86,8 +86,8 @@ TEST(Tpolybasis, MatchesClosedFormInsideAndOutsideTheInterval) {
         const double z = map_point(xs[i], a, b);
         for (int k = 0; k < n; ++k) {
             const long double want = cheb_t(k, z);
-            const double err = std::fabs(double(mxGetPr(B)[i + xs.size() * k] - want)) /
-                               std::max(1.0L, std::fabs(want));
+            const double err = double(std::fabs(double(mxGetPr(B)[i + xs.size() * k] - want)) /
+                                      std::max(1.0L, std::fabs(want)));
             worst = std::max(worst, err);
         }
     }

@@ -18,19 +18,8 @@ namespace {
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const double kInf = std::numeric_limits<double>::infinity();
 
-struct MessageCase {
-    int nargout;
-    std::vector<const mxArray *> in;
-    const char *msg;
-};
-
-void expect_messages(const char *plugin, const std::vector<MessageCase> &cases) {
-    for (const auto &c : cases) {
-        auto r = testutil::call(plugin, c.nargout, c.in);
-        EXPECT_FALSE(r.ok) << plugin << ": expected " << c.msg;
-        EXPECT_EQ(r.error, c.msg);
-    }
-}
+using testutil::expect_messages;
+using testutil::MessageCase;
 
 std::vector<uint32_t> uint32_values(const mxArray *a) {
     const auto *p = static_cast<const uint32_t *>(mxGetData(a));

@@ -41,13 +41,7 @@ std::vector<double> reference(const std::vector<double> &t, const std::vector<do
     return out;
 }
 
-// Results are doubles holding integers or NaN; compare with NaN == NaN.
-void expect_same(const std::vector<double> &got, const std::vector<double> &want, const std::string &what) {
-    ASSERT_EQ(got.size(), want.size()) << what;
-    for (size_t i = 0; i < got.size(); ++i)
-        if (!(got[i] == want[i] || (std::isnan(got[i]) && std::isnan(want[i]))))
-            FAIL() << what << ": value " << i << " gives " << got[i] << ", expected " << want[i];
-}
+using testutil::expect_same;
 
 mexhost::CallResult lookup(const std::vector<double> &table, const mxArray *x, const mxArray *endadj = nullptr) {
     auto t = testutil::row(table);

@@ -25,12 +25,7 @@ TEST(BetaPlugins, MessagesInOrder) {
     auto i32 = mexhost::make_array({2, 1}, mxINT32_CLASS);
     const mxArray *X = x.get(), *P1 = one.get(), *P0 = zero.get(), *PN = nan.get(), *PT = tiny.get(),
                   *PB = big.get(), *PM = neg.get(), *I = i32.get();
-    struct Case {
-        const char *name;
-        int nargout;
-        std::vector<const mxArray *> in;
-        const char *msg;
-    } cases[] = {
+    const std::vector<testutil::PluginMessageCase> cases = {
         {"beta_lower", 1, {X, P1}, "beta_lower: 3 inputs required."},
         {"beta_lower", 2, {X, P1}, "beta_lower: 3 inputs required."}, // input count first
         {"beta_lower", 2, {X, P1, P1}, "beta_lower: 1 output argument"},
@@ -58,11 +53,7 @@ TEST(BetaPlugins, MessagesInOrder) {
         {"noncentralf_lower", 1, {X, PN, P1, P1}, "noncentralf_lower: a or b < 1e-37"},
         {"noncentralf_lower", 1, {X, P1, P1, P0}, "noncentralf_lower: c < 1e-37"},
     };
-    for (const auto &c : cases) {
-        auto r = testutil::call(c.name, c.nargout, c.in);
-        EXPECT_FALSE(r.ok) << c.name << " " << c.msg;
-        EXPECT_EQ(r.error, c.msg);
-    }
+    testutil::expect_messages(cases);
     // Boundary parameters that pass: 1e-37, probabilities 0 and 1, +inf.
     auto lim = make_scalar(1e-37), inf = make_scalar(kInf);
     EXPECT_TRUE(testutil::call("beta_lower", 1, {X, lim.get(), lim.get()}).ok);

@@ -14,14 +14,9 @@ namespace {
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const double kInf = std::numeric_limits<double>::infinity();
 
-struct Tails {
-    double cum, ccum;
-};
 template <class F>
 Tails tails(F f, double u, double v) {
-    Tails t{-1.0, -1.0};
-    f(&u, &v, &t.cum, &t.ccum);
-    return t;
+    return f(u, v);
 }
 } // namespace
 
@@ -44,41 +39,37 @@ TEST(GammaFamily, ClosedFormsAndSupportEnds) {
         {"poisson(-1, 3)", tails(poisson_tails, -1, 3), 0, 1, 0},
     };
     for (const auto &c : cases) {
-        EXPECT_LE(testutil::rel_err(c.got.cum, c.cum), c.tol) << c.what;
-        EXPECT_LE(testutil::rel_err(c.got.ccum, c.ccum), c.tol) << c.what;
+        EXPECT_LE(testutil::rel_err(c.got.lower, c.cum), c.tol) << c.what;
+        EXPECT_LE(testutil::rel_err(c.got.upper, c.ccum), c.tol) << c.what;
     }
 }
 
 TEST(GammaFamily, PoissonInterpolatesFractionalCountsAndKeepsSmallUpperTail) {
     const Tails t2 = tails(poisson_tails, 2, 1), t25 = tails(poisson_tails, 2.5, 1), t3 = tails(poisson_tails, 3, 1);
-    EXPECT_LT(t2.cum, t25.cum);
-    EXPECT_LT(t25.cum, t3.cum);
-    double a = 3.5, x = 1, p, q;
-    const int level = 0;
-    incgamma_ratio(&a, &x, &p, &q, &level);
-    EXPECT_EQ(t25.cum, q);
+    EXPECT_LT(t2.lower, t25.lower);
+    EXPECT_LT(t25.lower, t3.lower);
+    EXPECT_EQ(t25.lower, incgamma_ratio(3.5, 1).q);
 
     // P(N > 30) for mean 1 is about 1e-34: formed directly, not as 1 - cum.
     const Tails far = tails(poisson_tails, 30, 1);
-    EXPECT_EQ(far.cum, 1.0);
-    EXPECT_LT(testutil::rel_err(far.ccum, 4.6180474610271923e-35), 1e-13);
+    EXPECT_EQ(far.lower, 1.0);
+    EXPECT_LT(testutil::rel_err(far.upper, 4.6180474610271923e-35), 1e-13); // mpmath
 }
 
-TEST(GammaFamily, FailuresMarkTheFirstFilledOutput) {
-    // gamma and chi-square mark cum; Poisson marks ccum and leaves cum.
+TEST(GammaFamily, FailuresOfTheRatioGiveFailedTails) {
     struct Case {
         const char *what;
         Tails got;
-        double cum, ccum;
     } cases[] = {
-        {"gamma shape -1", tails(gamma_tails, 1, -1), 2, -1},
-        {"gamma shape NaN", tails(gamma_tails, 1, kNaN), 2, -1},
-        {"chi2 df -2", tails(chisquare_tails, 1, -2), 2, -1},
-        {"poisson count -2", tails(poisson_tails, -2, 1), -1, 2},
-        {"poisson count NaN", tails(poisson_tails, kNaN, 1), -1, 2},
+        {"gamma shape -1", tails(gamma_tails, 1, -1)},
+        {"gamma shape NaN", tails(gamma_tails, 1, kNaN)},
+        {"chi2 df -2", tails(chisquare_tails, 1, -2)},
+        {"poisson count -2", tails(poisson_tails, -2, 1)},
+        {"poisson count NaN", tails(poisson_tails, kNaN, 1)},
+        {"gamma shape 1e29 at its mean", tails(gamma_tails, 1e29, 1e29)},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(c.got.cum, c.cum) << c.what;
-        EXPECT_EQ(c.got.ccum, c.ccum) << c.what;
+        EXPECT_EQ(c.got.status, TailsStatus::ratio_failed) << c.what;
+        EXPECT_TRUE(std::isnan(lower_tail_or_nan(c.got))) << c.what;
     }
 }

@@ -19,16 +19,7 @@ namespace {
 const double kInf = std::numeric_limits<double>::infinity();
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-void expect_same(const std::vector<double> &got, const std::vector<double> &want, const std::string &what) {
-    ASSERT_EQ(got.size(), want.size()) << what;
-    for (size_t i = 0; i < got.size(); ++i) {
-        if (std::isnan(want[i])) {
-            EXPECT_TRUE(std::isnan(got[i])) << what << " [" << i << "]";
-        } else {
-            EXPECT_EQ(got[i], want[i]) << what << " [" << i << "]";
-        }
-    }
-}
+using testutil::expect_same;
 } // namespace
 
 TEST(GammaPlugins, MessagesInOrder) {
@@ -37,12 +28,7 @@ TEST(GammaPlugins, MessagesInOrder) {
     auto tiny = make_scalar(1e-38);
     auto i32 = mexhost::make_array({2, 1}, mxINT32_CLASS);
     const mxArray *X = x.get(), *P1 = one.get(), *P0 = zero.get(), *PN = nan.get(), *PT = tiny.get();
-    struct Case {
-        const char *name;
-        int nargout;
-        std::vector<const mxArray *> in;
-        const char *msg;
-    } cases[] = {
+    const std::vector<testutil::PluginMessageCase> cases = {
         {"gamma_lower", 1, {X}, "gamma_lower: 2 inputs required."},
         {"gamma_lower", 1, {X, P1, P1}, "gamma_lower: 2 inputs required."},
         {"gamma_lower", 2, {X, P1}, "gamma_lower: 1 output argument"},
@@ -65,11 +51,7 @@ TEST(GammaPlugins, MessagesInOrder) {
         {"noncentralchi2_lower", 1, {X, P1, P0}, "noncentralchi2_lower: a or b < 1e-37"},
         {"noncentralchi2_lower", 1, {X, P1, PN}, "noncentralchi2_lower: a or b < 1e-37"},
     };
-    for (const auto &c : cases) {
-        auto r = testutil::call(c.name, c.nargout, c.in);
-        EXPECT_FALSE(r.ok) << c.name << " " << c.msg;
-        EXPECT_EQ(r.error, c.msg);
-    }
+    testutil::expect_messages(cases);
     // The smallest admitted parameter and +Inf run.
     auto limit = make_scalar(1e-37), inf = make_scalar(kInf);
     EXPECT_TRUE(testutil::call("gamma_lower", 1, {X, limit.get()}).ok);
@@ -83,11 +65,7 @@ TEST(GammaPlugins, ValuesShapesAndFirstColumn) {
     // chisquare_lower([1; 2; 3], 3) equals the library value element by element.
     auto x3 = testutil::col({1, 2, 3});
     std::vector<double> want;
-    for (double x : {1.0, 2.0, 3.0}) {
-        double df = 3, cum, ccum;
-        dist::chisquare_tails(&x, &df, &cum, &ccum);
-        want.push_back(cum);
-    }
+    for (double x : {1.0, 2.0, 3.0}) want.push_back(dist::chisquare_tails(x, 3).lower);
     expect_same(run("chisquare_lower", {x3.get(), three.get()}, 3), want, "chisquare_lower([1;2;3], 3)");
     EXPECT_LT(testutil::rel_err(want[0], 0.1987480430987992), 5e-15);
 

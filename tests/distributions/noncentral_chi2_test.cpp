@@ -17,15 +17,7 @@ namespace {
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const double kInf = std::numeric_limits<double>::infinity();
 
-double cum_of(double x, double df, double nc, bool capped = false) {
-    double cum = -1, ccum = -1;
-    if (capped) {
-        noncentral_chi2_tails_capped(&x, &df, &nc, &cum, &ccum);
-    } else {
-        noncentral_chi2_tails(&x, &df, &nc, &cum, &ccum);
-    }
-    return cum;
-}
+double cum_of(double x, double df, double nc) { return noncentral_chi2_tails(x, df, nc).lower; }
 } // namespace
 
 TEST(NoncentralChi2, MatchesReferenceAtEveryNoncentrality) {
@@ -44,10 +36,11 @@ TEST(NoncentralChi2, MatchesReferenceAtEveryNoncentrality) {
     for (int g : {0, 1, 4, 5, 6, 8}) EXPECT_TRUE(worst.count(g)) << "group " << g;
 }
 
-TEST(NoncentralChi2, EarlierRulesMissedMassThatTheTailBoundKeeps) {
-    // With a pass ending while its terms still grow, or at 1001 terms, these
-    // sums lost most of their value; the reference values are e^-5 P(chi2(1e-10) <= 1e-10)
-    // and the noncentral chi-square at its mean for nc = 1e8.
+TEST(NoncentralChi2, MassAwayFromTheCentreOrBeyondAThousandTermsIsKept) {
+    // Sums whose terms still grow after the central one, or that need more
+    // than a thousand terms each way; the reference values (mpmath) are
+    // e^-5 P(chi2(1e-10) <= 1e-10) and the noncentral chi-square at its mean
+    // for nc = 1e8.
     struct Case {
         double x, df, nc, want;
     } cases[] = {
@@ -56,23 +49,19 @@ TEST(NoncentralChi2, EarlierRulesMissedMassThatTheTailBoundKeeps) {
     };
     for (const auto &c : cases) {
         EXPECT_LT(testutil::rel_err(cum_of(c.x, c.df, c.nc), c.want), 5e-5);
-        EXPECT_GT(testutil::rel_err(cum_of(c.x, c.df, c.nc, true), c.want), 0.5);
     }
 }
 
 TEST(NoncentralChi2, EdgesOfTheParameterRange) {
-    double cum, ccum;
     // pnonc at the threshold is exactly the central chi-square.
-    double x = 3, df = 4, nc = 1e-10, ccen, qcen;
-    chisquare_tails(&x, &df, &ccen, &qcen);
-    noncentral_chi2_tails(&x, &df, &nc, &cum, &ccum);
-    EXPECT_EQ(cum, ccen);
-    EXPECT_EQ(ccum, qcen);
+    const Tails central = chisquare_tails(3, 4);
+    const Tails at = noncentral_chi2_tails(3, 4, 1e-10);
+    EXPECT_EQ(at.lower, central.lower);
+    EXPECT_EQ(at.upper, central.upper);
     // Just above, the series with centre 1 agrees to the tolerance.
-    nc = 2e-10;
-    noncentral_chi2_tails(&x, &df, &nc, &cum, &ccum);
-    EXPECT_LT(testutil::rel_err(cum, ccen), 1e-9);
-    EXPECT_EQ(ccum, 0.5 + (0.5 - cum));
+    const Tails above = noncentral_chi2_tails(3, 4, 2e-10);
+    EXPECT_LT(testutil::rel_err(above.lower, central.lower), 1e-9);
+    EXPECT_EQ(above.upper, 0.5 + (0.5 - above.lower));
 
     struct Case {
         double x, df, nc, cum;

@@ -1,6 +1,7 @@
-// Noncentral F sum: the quoted values, the mended stopping rules (the j = 0
-// term behind the floor, the remainder left out at large noncentrality, the
-// far upper tail) against mpmath, and the limits of the central index.
+// Noncentral F sum: the quoted values, the cases where the stopping rule
+// matters (the j = 0 term behind the floor, the remainder left out at large
+// noncentrality, the far upper tail) against mpmath, and the limits of the
+// central index.
 #include "beta_family.hpp"
 #include "noncentral_f.hpp"
 #include "test_util.hpp"
@@ -19,30 +20,27 @@ namespace {
 const double kInf = std::numeric_limits<double>::infinity();
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-double ncf(double f, double dfn, double dfd, double pnonc,
-           NoncentralFStopping rule = NoncentralFStopping::remainder_bound) {
-    double cum, ccum;
-    noncentral_f_tails_with(rule, &f, &dfn, &dfd, &pnonc, &cum, &ccum);
+double ncf(double f, double dfn, double dfd, double pnonc) {
+    const Tails t = noncentral_f_tails(f, dfn, dfd, pnonc);
     if (pnonc >= 1e-10) {
-        EXPECT_TRUE(std::isnan(cum) || ccum == 0.5 + (0.5 - cum));
+        EXPECT_TRUE(std::isnan(t.lower) || t.upper == 0.5 + (0.5 - t.lower));
     }
-    return cum;
+    return t.lower;
 }
 } // namespace
 
 TEST(NoncentralF, QuotedValuesAndSupportEnds) {
+    // Values quoted to five digits with the method's tolerance (mpmath agrees).
     EXPECT_NEAR(ncf(2, 3, 10, 4), 0.46636, 5e-6);
     EXPECT_NEAR(ncf(3, 4, 12, 30), 0.02573, 5e-6);
     for (double f : {0.0, -1.0, kNaN}) {
-        double cum, ccum, dfn = 3, dfd = 7, c = 5;
-        noncentral_f_tails(&f, &dfn, &dfd, &c, &cum, &ccum);
-        EXPECT_EQ(cum, 0.0);
-        EXPECT_EQ(ccum, 1.0);
+        const Tails t = noncentral_f_tails(f, 3, 7, 5);
+        EXPECT_EQ(t.lower, 0.0);
+        EXPECT_EQ(t.upper, 1.0);
     }
     EXPECT_EQ(ncf(kInf, 3, 7, 5), 1.0);
     // Below 1e-10 the noncentrality is ignored: exactly the central F.
-    double cum, ccum, f = 1.7, dfn = 3, dfd = 7;
-    fisher_f_tails(&f, &dfn, &dfd, &cum, &ccum);
+    const double cum = fisher_f_tails(1.7, 3, 7).lower;
     EXPECT_EQ(ncf(1.7, 3, 7, 1e-11), cum);
     EXPECT_NE(ncf(1.7, 3, 7, 1e-10), cum); // the Poisson sum, central index 1
     EXPECT_NEAR(ncf(1.7, 3, 7, 1e-10), cum, 1e-9);
@@ -56,25 +54,21 @@ TEST(NoncentralF, MatchesReferenceWithinTheSummationTolerance) {
     // lower tails whose central incomplete beta value underflows.
     const auto table = testutil::read_table("beta_noncentral.txt");
     ASSERT_GT(table.size(), 500u);
-    double worst = 0, worst_before_large = 0;
     int checked = 0;
     for (const auto &r : table) {
         const double want = r[4];
         if (want < 1e-15) continue;
         const double got = ncf(r[0], r[1], r[2], r[3]);
         EXPECT_LE(rel_err(got, want), 1e-4) << "f=" << r[0] << " dfn=" << r[1] << " dfd=" << r[2] << " c=" << r[3];
-        worst = std::max(worst, rel_err(got, want));
-        if (r[3] >= 1e3)
-            worst_before_large =
-                std::max(worst_before_large, rel_err(ncf(r[0], r[1], r[2], r[3], NoncentralFStopping::latest_term), want));
         ++checked;
     }
     EXPECT_GT(checked, 400);
-    // The per-term rule it replaces misses far more at large noncentrality.
-    EXPECT_GT(worst_before_large, 1e-2);
 }
 
-TEST(NoncentralF, EachMendedCaseAgainstTheRuleItReplaces) {
+TEST(NoncentralF, MassBeforeTheCentreOrBeyondTheLatestTermIsKept) {
+    // A stopping test on the latest term alone loses these: the mass in the
+    // j = 0 term behind a central term below the floor, the far upper tail,
+    // a lower tail whose central incomplete beta value underflows (mpmath).
     struct Case {
         const char *what;
         double f, dfn, dfd, pnonc, want;
@@ -84,10 +78,7 @@ TEST(NoncentralF, EachMendedCaseAgainstTheRuleItReplaces) {
         {"central value underflows", 1e-20, 1e-3, 10, 60, 9.1120869600594472e-14},
     };
     for (const auto &c : cases) {
-        const double before = ncf(c.f, c.dfn, c.dfd, c.pnonc, NoncentralFStopping::latest_term);
-        const double now = ncf(c.f, c.dfn, c.dfd, c.pnonc);
-        EXPECT_LE(rel_err(now, c.want), 1e-4) << c.what;
-        EXPECT_GT(rel_err(before, c.want), 1e-4) << c.what;
+        EXPECT_LE(rel_err(ncf(c.f, c.dfn, c.dfd, c.pnonc), c.want), 1e-4) << c.what;
     }
 }
 
@@ -123,22 +114,27 @@ TEST(NoncentralF, NegligibleCentralTermAtLargeNoncentralityEndsPromptly) {
 }
 
 TEST(NoncentralF, PreparedParametersKeepEveryBit) {
+    // The table holds the lower tails computed before the parameter-only
+    // work was moved out of the per-point sum, bit for bit; rule 1 is the
+    // library's stopping rule (rows of rule 0 check the copy of the earlier
+    // rule in tools/accuracy).
     const auto table = testutil::read_table("beta_noncentral_f_bits.txt");
     ASSERT_GT(table.size(), 400u);
+    int checked = 0;
     for (const auto &r : table) {
-        const auto rule = r[0] == 1 ? NoncentralFStopping::remainder_bound : NoncentralFStopping::latest_term;
-        NoncentralFParameters p;
-        noncentral_f_prepare(rule, &r[2], &r[3], &r[4], &p);
-        double cum, ccum, cum2, ccum2;
-        noncentral_f_tails_prepared(p, &r[1], &cum, &ccum);
-        noncentral_f_tails_with(rule, &r[1], &r[2], &r[3], &r[4], &cum2, &ccum2);
+        if (r[0] != 1) continue;
+        const NoncentralFParameters p = noncentral_f_prepare(r[2], r[3], r[4]);
+        const double prepared = noncentral_f_tails_prepared(p, r[1]).lower;
+        const double direct = noncentral_f_tails(r[1], r[2], r[3], r[4]).lower;
         const std::string what = "f=" + std::to_string(r[1]) + " params " + std::to_string(r[2]) + " " +
-                                 std::to_string(r[3]) + " " + std::to_string(r[4]) + " rule " + std::to_string(r[0]);
+                                 std::to_string(r[3]) + " " + std::to_string(r[4]);
         if (std::isnan(r[5])) {
-            EXPECT_TRUE(std::isnan(cum) && std::isnan(cum2)) << what;
+            EXPECT_TRUE(std::isnan(prepared) && std::isnan(direct)) << what;
         } else {
-            EXPECT_EQ(cum, r[5]) << what;
-            EXPECT_EQ(cum2, r[5]) << what;
+            EXPECT_EQ(prepared, r[5]) << what;
+            EXPECT_EQ(direct, r[5]) << what;
         }
+        ++checked;
     }
+    EXPECT_GT(checked, 200);
 }

@@ -2,6 +2,7 @@
 // returns a result or a clear error, promptly, with no sanitizer finding and
 // no leak.
 #include "arg_generator.hpp"
+#include "callbacks.hpp"
 #include "test_util.hpp"
 
 #include <gtest/gtest.h>
@@ -17,24 +18,12 @@ size_t calls_per_plugin() {
     return env && *env ? size_t(std::strtoull(env, nullptr, 10)) : 2000;
 }
 
-void register_objectives() {
-    mexhost::register_function("fuzz_objective", [](int, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
-        double s = 0;
-        if (nrhs > 0 && mxIsDouble(prhs[0]) && !mxIsSparse(prhs[0])) {
-            const double *x = mxGetPr(prhs[0]);
-            for (size_t i = 0; i < mxGetNumberOfElements(prhs[0]); ++i) s += (x[i] - 0.3) * (x[i] - 0.3);
-        }
-        plhs[0] = mxCreateDoubleScalar(s);
-    });
-    mexhost::register_function("fuzz_failing",
-                               [](int, mxArray *[], int, const mxArray *[]) { mexErrMsgTxt("objective failed"); });
-}
 
 class EveryPlugin : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(EveryPlugin, AnswersEveryGeneratedCallSafely) {
     const std::string name = GetParam();
-    register_objectives();
+    fuzz::register_fuzz_callbacks();
     mexhost::set_plugin_dir(MEX_PLUGIN_DIR);
     fuzz::ArgGenerator gen(std::hash<std::string>{}(name) ^ 0x5eedULL);
     const size_t live_arrays = mexhost::live_array_count(), live_blocks = mexhost::live_block_count();

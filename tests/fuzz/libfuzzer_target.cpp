@@ -8,6 +8,7 @@
 // leaks with -detect_leaks=1, and slow calls with -timeout), every refusal is
 // an error with a message, and an accepted call fills every output it was
 // asked for. A broken rule aborts with the call described on stderr.
+#include "callbacks.hpp"
 #include "functions.hpp"
 #include "literal.hpp"
 #include "mexhost.hpp"
@@ -250,26 +251,7 @@ void fail(const std::string &rule, const std::string &call) {
 
 void register_callbacks() {
     mexrun::register_functions(); // sumsq, identity, ... named by the listed calls
-    mexhost::register_function("fuzz_objective", [](int, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
-        double s = 0;
-        if (nrhs > 0 && mxIsDouble(prhs[0]) && !mxIsSparse(prhs[0])) {
-            const double *x = mxGetPr(prhs[0]);
-            for (size_t i = 0; i < mxGetNumberOfElements(prhs[0]); ++i) s += (x[i] - 0.3) * (x[i] - 0.3);
-        }
-        plhs[0] = mxCreateDoubleScalar(s);
-    });
-    mexhost::register_function("fuzz_failing",
-                               [](int, mxArray *[], int, const mxArray *[]) { mexErrMsgTxt("objective failed"); });
-    mexhost::register_function("fuzz_nan",
-                               [](int, mxArray *plhs[], int, const mxArray *[]) { plhs[0] = mxCreateDoubleScalar(kNaN); });
-    mexhost::register_function("fuzz_vector", [](int, mxArray *plhs[], int, const mxArray *[]) {
-        plhs[0] = mxCreateDoubleMatrix(1, 3, mxREAL);
-    });
-    mexhost::register_function("fuzz_text",
-                               [](int, mxArray *plhs[], int, const mxArray *[]) { plhs[0] = mxCreateString("x"); });
-    mexhost::register_function("fuzz_empty", [](int, mxArray *plhs[], int, const mxArray *[]) {
-        plhs[0] = mxCreateDoubleMatrix(0, 0, mxREAL);
-    });
+    fuzz::register_fuzz_callbacks();
 }
 
 } // namespace

@@ -195,12 +195,7 @@ TEST(Halfvec, MessagesInOrder) {
     const char *kStackClass = "Function 'lowstack' not defined for variables of input class";
     const char *kUnstackClass = "Function 'lowunstack' not defined for variables of input class";
     const char *kFull = "Inputs must be full double matrices", *kIncompat = "Inputs are incompatible";
-    struct Case {
-        const char *name;
-        int nargout;
-        std::vector<const mxArray *> in;
-        const char *msg;
-    } cases[] = {
+    const std::vector<testutil::PluginMessageCase> cases = {
         {"lowstack", 1, {}, "Not enough input arguments."},
         {"lowstack", 1, {A.get(), d.get(), d.get()}, "Too many input arguments."},
         {"lowstack", 2, {A.get()}, "Too many output arguments."},
@@ -229,8 +224,7 @@ TEST(Halfvec, MessagesInOrder) {
         {"rowlowstack", 1, {X20.get(), inf.get(), s0.get()}, kIncompat},
         {"rowlowstack", 1, {X20.get(), huge.get(), s0.get()}, "Requested array exceeds the maximum possible size."},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(mtest::error_of(c.name, c.nargout, c.in), c.msg) << c.name << ": " << c.msg;
+    testutil::expect_messages(cases);
 }
 
 TEST(Halfvec, StackingRoutineWorksInPlaceOnlyInColumnOrder) {

@@ -186,23 +186,7 @@ TEST(BatchSolveBoxPlugin, SolutionWithoutNegation) {
     EXPECT_EQ(solvetest::dims(re.outputs[0].get()), (std::vector<size_t>{0, 2}));
 }
 
-namespace {
-
-struct MsgCase {
-    int nargout;
-    std::vector<const mxArray *> in;
-    const char *msg;
-};
-
-void expect_messages(const char *plugin, const std::vector<MsgCase> &cases) {
-    for (const auto &c : cases) {
-        auto r = testutil::call(plugin, c.nargout, c.in);
-        EXPECT_FALSE(r.ok) << plugin << ": " << c.msg;
-        EXPECT_EQ(r.error, c.msg) << plugin;
-    }
-}
-
-} // namespace
+using testutil::expect_messages;
 
 TEST(BatchMinMaxPlugin, MessagesInOrder) {
     Fixture s;

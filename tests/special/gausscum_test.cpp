@@ -101,20 +101,12 @@ TEST(GausscumPlugin, MessagesInOrder) {
     auto d = testutil::row({1});
     auto i32 = mexhost::make_array({1, 1}, mxINT32_CLASS);
     auto cplx = mexhost::make_double(1, 1, {1}, {1});
-    struct Case {
-        int nargout;
-        std::vector<const mxArray *> in;
-        const char *msg;
-    } cases[] = {
+    const std::vector<testutil::MessageCase> cases = {
         {1, {}, "Not enough input arguments."},
         {3, {d.get(), d.get()}, "Too many input arguments."},
         {2, {d.get()}, "Too many output arguments."},
         {1, {i32.get()}, "Function not defined for variables of input class"},
         {1, {cplx.get()}, "X must be real."},
     };
-    for (const auto &c : cases) {
-        auto r = testutil::call("gausscum", c.nargout, c.in);
-        EXPECT_FALSE(r.ok);
-        EXPECT_EQ(r.error, c.msg);
-    }
+    testutil::expect_messages("gausscum", cases);
 }

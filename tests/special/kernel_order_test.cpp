@@ -67,8 +67,8 @@ int64_t ulps(double a, double b) {
 }
 
 double lane_exp(double t) {
-    typedef special::Lanes<4>::D D;
-    const D v = special::exp_nonpositive<4>(D{} + t);
+    typedef simd::Lanes<4>::D D;
+    const D v = simd::exp_nonpositive<4>(D{} + t);
     return v[3];
 }
 
@@ -201,7 +201,7 @@ TEST(KernelOrder, NormalCdfLanesAgainstTheScalarFunction) {
     // ulps in the two ranges that use exp(-y^2), whose 2 ulps the rational
     // factor and the halving carry on (measured on 4e6 points: 82% equal,
     // 15% 1 ulp apart, 3% 2 ulps, 0.2% 3 ulps, 0.01% 4 ulps).
-    typedef special::Lanes<4>::D D;
+    typedef simd::Lanes<4>::D D;
     std::vector<double> u = {0.0, -0.0, 0.6629126073623883, -0.6629126073623883, 8.0, -8.0, 11.7, -11.7, 12.0,
                              -12.0, 1e300, -1e300, std::numeric_limits<double>::infinity(),
                              -std::numeric_limits<double>::infinity(), std::nan(""), 1e-300};

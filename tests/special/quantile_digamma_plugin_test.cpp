@@ -67,11 +67,7 @@ TEST(QuantileDigammaPlugins, MessagesInOrder) {
     auto str = mexhost::make_string("a");
     auto cplx = mexhost::make_double(1, 1, {0.5}, {1});
     auto spc = mexhost::make_sparse(1, 1, {0}, {0, 1}, {0.5}, {1});
-    struct Case {
-        int nargout;
-        std::vector<const mxArray *> in;
-        const char *msg;
-    } cases[] = {
+    const std::vector<testutil::MessageCase> cases = {
         {1, {}, "Not enough input arguments."},
         {3, {i32.get(), d.get()}, "Too many input arguments."},
         {2, {i32.get()}, "Too many output arguments."},
@@ -80,10 +76,5 @@ TEST(QuantileDigammaPlugins, MessagesInOrder) {
         {1, {cplx.get()}, "X must be real."},
         {1, {spc.get()}, "X must be real."},
     };
-    for (const auto &pl : kPlugins)
-        for (const auto &c : cases) {
-            auto r = testutil::call(pl.name, c.nargout, c.in);
-            EXPECT_FALSE(r.ok) << pl.name << ": " << c.msg;
-            EXPECT_EQ(r.error, c.msg) << pl.name;
-        }
+    for (const auto &pl : kPlugins) testutil::expect_messages(pl.name, cases);
 }

@@ -6,7 +6,7 @@
 // Usage: beta_accuracy [data_dir [plugin_dir]]
 #include "beta_accuracy_grid.hpp"
 
-#include "noncentral_f.hpp"
+#include "earlier_rules.hpp"
 
 #include <cstdio>
 
@@ -25,12 +25,7 @@ void print_table(const char *plugin, const std::vector<beta_accuracy::Stats> &st
 
 void print_noncentral_before_after(const std::vector<beta_accuracy::Row> &rows) {
     std::vector<beta_accuracy::Row> before = rows;
-    for (auto &r : before) {
-        double cum, ccum;
-        dist::noncentral_f_tails_with(dist::NoncentralFStopping::latest_term, &r.x, &r.params[0], &r.params[1],
-                                      &r.params[2], &cum, &ccum);
-        r.got = cum;
-    }
+    for (auto &r : before) r.got = accuracy::noncentral_f_latest_term(r.x, r.params[0], r.params[1], r.params[2]);
     const auto now = beta_accuracy::noncentral_stats(rows), was = beta_accuracy::noncentral_stats(before);
     std::printf("\n#### noncentralf_lower: per-term stopping rule (before) against the remainder bound (now)\n\n");
     std::printf("| region | points | max rel. error before | median before | max rel. error now | median now |\n");

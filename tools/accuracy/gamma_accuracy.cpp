@@ -4,7 +4,7 @@
 // Usage: gamma_accuracy [data_dir [plugin_dir]]
 #include "gamma_accuracy_grid.hpp"
 
-#include "noncentral_chi2.hpp"
+#include "earlier_rules.hpp"
 
 #include <cstdio>
 
@@ -21,16 +21,11 @@ void print_table(const char *plugin, const char *what, const std::vector<gamma_a
     }
 }
 
-// The noncentral grid once more through the library with the earlier
-// summation rules (1001-term caps, per-term stopping test), to show what
+// The noncentral grid once more with the earlier summation rules (1001-term caps, per-term stopping test), to show what
 // the tail-bound rules changed.
 void print_noncentral_before_after(const std::vector<gamma_accuracy::Row> &rows) {
     std::vector<gamma_accuracy::Row> before = rows;
-    for (auto &r : before) {
-        double cum, ccum;
-        dist::noncentral_chi2_tails_capped(&r.x, &r.params[0], &r.params[1], &cum, &ccum);
-        r.got = cum;
-    }
+    for (auto &r : before) r.got = accuracy::noncentral_chi2_capped(r.x, r.params[0], r.params[1]);
     auto a = gamma_accuracy::summarise(rows), b = gamma_accuracy::summarise(before);
     std::printf("\n#### noncentralchi2_lower: earlier summation rules against the current ones\n\n");
     std::printf("| region | points | max rel. error before | median before | max rel. error now | median now |\n");

@@ -14,7 +14,7 @@ namespace accuracy {
 
 inline std::vector<std::vector<double>> read_numbers(const std::string &path) {
     std::ifstream in(path);
-    if (!in) throw std::runtime_error("cannot open " + path);
+    if (!in) throw std::runtime_error("cannot open reference table " + path);
     std::vector<std::vector<double>> rows;
     std::string line;
     while (std::getline(in, line)) {

@@ -8,7 +8,7 @@ tests/data/:
       (1 erf, 2 erfc, 3 exp(x^2) erfc(x), 4 exp(x) - 1, 5 1/Gamma(x+1) - 1,
        6 ln Gamma(x), 7 x - 1 - ln x, 8 Gamma(x))
   gamma_incgamma.txt     a x P Q region: points in every method region of
-      the incomplete gamma ratio (region codes in region_of below)
+      the incomplete gamma ratio (region codes: IncgammaMethod)
   gamma_acc_gamma.txt    a x P(X <= x)      gamma, unit scale
   gamma_acc_chisquare.txt df x P(X <= x)    chi-square
   gamma_acc_poisson.txt  lambda s P(N <= s) Poisson, s not rounded
@@ -66,61 +66,39 @@ def foundations():
 
 
 # ------------------------------------------------------- incomplete gamma map
-def region_of(a, x):
-    """Method region of the incomplete gamma ratio at accuracy level 0."""
-    if a == 0 or x == 0:
-        return 0                       # exact zero: zero rule
-    if a < 1:
-        if a == 0.5:
-            return 1 if x < 0.25 else 2  # erf / erfc of sqrt(x)
-        if x < 1.1:
-            z = a * math.log(x)
-            b = (z > -0.13394) if x < 0.25 else (x * 0.3861003861003861 > a)
-            return 4 if b else 3       # small-x series, form B / form A
-        return 5                       # continued fraction, a < 1
-    if a < 20:
-        if a <= x < 31 and (2 * a) == int(2 * a):
-            return 6 if a == int(a) else 7   # finite sums
-        if x <= max(a, 2.30258509299405):
-            return 8                   # Taylor series
-        return 9 if x < 31 else 10     # continued fraction / asymptotic
-    l = x / a
-    s = 0.5 + (0.5 - l)
-    z = (l - 1) - math.log(l)
-    if z >= 700 / a:
-        return 17                      # tail beyond the underflow threshold
-    if abs(s) <= 0.00025 / math.sqrt(a):
-        return 11                      # Temme at l ~ 1
-    if abs(s) <= 0.4:
-        return 13 if abs(s) <= 0.001 else 12  # general Temme (short / full set)
-    if x <= a:
-        return 14                      # Stirling prefactor, Taylor
-    return 15 if x < 31 else 16        # Stirling prefactor, CF / asymptotic
-
-
 def incgamma_table():
+    # (a, x, region): each point with the method region (IncgammaMethod in
+    # distributions/incomplete_gamma.hpp) it is chosen to exercise; the C++
+    # test checks that the ratio takes that region.
     pts = [
-        (0, 5), (3, 0), (1e-300, 0),
-        (0.5, 1e-300), (0.5, 0.2), (0.5, 0.2499), (0.5, 0.25), (0.5, 3), (0.5, 30), (0.5, 700),
-        (0.3, 0.2), (0.9, 1e-5), (0.7, 1.0), (0.99, 1.09), (0.3, 1e-200),
-        (0.05, 0.2), (1e-10, 0.5), (1e-37, 1e-300), (0.1, 1.0), (0.01, 0.3), (1e-300, 1e-37),
-        (0.3, 2), (0.3, 1.1), (0.9, 5), (1e-5, 10), (0.6, 40), (0.2, 700),
-        (3, 5), (1, 1), (1, 30.9), (7, 20), (19, 19), (19, 30.9), (2.5, 4), (1.5, 1.5), (15.5, 30),
-        (3, 2), (1.7, 2.3), (1.3, 0.01), (10.2, 8), (19.9, 1e-3), (1.01, 1e-200), (5, 1e-50),
-        (1.7, 10), (1.7, 2.4), (3.5, 30), (12.3, 25),
-        (1.7, 40), (3, 31), (19, 60), (2.5, 300), (1.2, 700),
-        (100, 100), (20, 20.001), (1e4, 1e4 + 1), (1e6, 1e6 + 0.1), (1e9, 1e9 - 3),
-        (100, 80), (100, 120), (1e3, 1.3e3), (1e5, 1e5 + 2000), (30, 20),
-        (100, 100.05), (1e4, 1e4 - 5), (2e3, 2e3 + 1.5),
-        (100, 30), (20, 1), (1e3, 100), (50, 1e-10),
-        (20, 29), (21, 30),
-        (20, 100), (25, 60), (100, 200), (1e3, 1500),
-        (100, 1000), (1e3, 1e5),
+        (0, 5, 0), (3, 0, 0), (1e-300, 0, 0),  # zero rule
+        (0.5, 1e-300, 1), (0.5, 0.2, 1), (0.5, 0.2499, 1),  # erf
+        (0.5, 0.25, 2), (0.5, 3, 2), (0.5, 30, 2), (0.5, 700, 2),  # erfc
+        (0.3, 0.2, 3), (0.9, 1e-05, 3), (0.7, 1.0, 3), (0.99, 1.09, 3), (0.3, 1e-200, 3),  # small-x series, P
+        (0.05, 0.2, 4), (1e-10, 0.5, 4), (1e-37, 1e-300, 4), (0.1, 1.0, 4), (0.01, 0.3, 4), (1e-300, 1e-37, 4),  # small-x series, Q
+        (0.3, 2, 5), (0.3, 1.1, 5), (0.9, 5, 5), (1e-05, 10, 5), (0.6, 40, 5), (0.2, 700, 5),  # continued fraction, a < 1
+        (3, 5, 6), (1, 1, 6), (1, 30.9, 6), (7, 20, 6), (19, 19, 6), (19, 30.9, 6),  # finite sum, integer a
+        (2.5, 4, 7), (1.5, 1.5, 7), (15.5, 30, 7),  # finite sum, half-integer a
+        (3, 2, 8), (1.7, 2.3, 8), (1.3, 0.01, 8), (10.2, 8, 8), (19.9, 0.001, 8), (1.01, 1e-200, 8), (5, 1e-50, 8),  # Taylor series
+        (1.7, 10, 9), (1.7, 2.4, 9),  # continued fraction
+        (3.5, 30, 7),  # finite sum, half-integer a
+        (12.3, 25, 9),  # continued fraction
+        (1.7, 40, 10), (3, 31, 10), (19, 60, 10), (2.5, 300, 10), (1.2, 700, 10),  # asymptotic expansion
+        (100, 100, 11), (20, 20.001, 11),  # Temme at x ~ a
+        (10000.0, 10001.0, 13),  # Temme, short rows
+        (1000000.0, 1000000.1, 11), (1000000000.0, 999999997.0, 11),  # Temme at x ~ a
+        (100, 80, 12), (100, 120, 12), (1000.0, 1300.0, 12), (100000.0, 102000.0, 12), (30, 20, 12),  # Temme, full rows
+        (100, 100.05, 13), (10000.0, 9995.0, 13), (2000.0, 2001.5, 13),  # Temme, short rows
+        (100, 30, 14), (20, 1, 14),  # Stirling prefactor, Taylor
+        (1000.0, 100, 17), (50, 1e-10, 17),  # underflowed tail
+        (20, 29, 15), (21, 30, 15),  # Stirling prefactor, continued fraction
+        (20, 100, 16), (25, 60, 16), (100, 200, 16), (1000.0, 1500, 16), (100, 1000, 16),  # Stirling prefactor, asymptotic
+        (1000.0, 100000.0, 17),  # underflowed tail
     ]
     rows = []
-    for a, x in pts:
+    for a, x, region in pts:
         p, q = gamma_pq(a, x)
-        rows.append((a, x, p, q, region_of(a, x)))
+        rows.append((a, x, p, q, region))
     write('gamma_incgamma.txt', 'a x P(a,x) Q(a,x) region', rows)
 
 

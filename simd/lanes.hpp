@@ -1,32 +1,50 @@
-// Vectors of W doubles (GCC vector extensions) and an exponential that runs
-// in their lanes, for kernels whose inner loops go W elements at a time.
-// Everything here is always inlined into its caller, so one source serves
-// every instruction set a caller is compiled for.
-#ifndef SPECIAL_LANES_HPP
-#define SPECIAL_LANES_HPP
+// The vector-lane layer of the kernels: vectors of W doubles (GCC vector
+// extensions), the one check of which widths the processor supports, and
+// an exponential that runs in the lanes. A kernel whose inner loop goes W
+// elements at a time is written once as a template on W from the pieces
+// here (always inlined), compiled once per width for its instruction set,
+// and the version to run is picked at run time:
+//
+//   template <int W> LANE_INLINE void kernel(const double *x, size_t n);
+//   LANES_VERSIONS(void, kernel_w, (const double *x, size_t n), kernel, (x, n))
+//   ... lane_version(lane_width(), kernel_w2, kernel_w4, kernel_w8)(x, n);
+//
+// Each lane performs exactly the IEEE operations written, in the order
+// written (the build contracts nothing into fused multiply-adds), so every
+// width gives the same results as the scalar code.
+#ifndef SIMD_LANES_HPP
+#define SIMD_LANES_HPP
 
 #include <cstddef>
 #include <cstring>
 
-// No vector crosses a call (all is inlined), so GCC's note that passing
-// wide vectors by value depends on the instruction set does not apply.
-#pragma GCC diagnostic ignored "-Wpsabi" // for the rest of the including file
-
 #define LANE_INLINE inline __attribute__((always_inline))
 #define LANE_INLINE_LAMBDA __attribute__((always_inline))
 
-namespace special {
-
+// The one guard: GCC on x86, where the wider instruction sets can be
+// selected per function while the build stays generic x86-64. Elsewhere
+// the 4- and 8-lane versions are built with the compiler's generic vectors
+// and never chosen.
 #if defined(__GNUC__) && !defined(__clang__) && (defined(__x86_64__) || defined(__i386__))
 #define LANES_X86 1
 #define LANES_AVX2 __attribute__((target("avx2")))
 #define LANES_AVX512 __attribute__((target("avx512f")))
+#else
+#define LANES_AVX2
+#define LANES_AVX512
 #endif
 
+// Defines name2, name4 and name8, each running kernel<W> args for its W
+// (2 lanes with the baseline instruction set, 4 with AVX2, 8 with AVX-512).
+#define LANES_VERSIONS(ret, name, params, kernel, args)                                                              \
+    ret name##2 params { return kernel<2> args; }                                                                    \
+    LANES_AVX2 ret name##4 params { return kernel<4> args; }                                                         \
+    LANES_AVX512 ret name##8 params { return kernel<8> args; }
+
+namespace simd {
+
 // The widest lane count the processor running the code supports: 8 with
-// AVX-512, 4 with AVX2, else 2 (SSE2, part of every x86-64). The build stays
-// generic; callers keep one version of their loop per width and pick one at
-// run time with this. Every width gives the same results.
+// AVX-512, 4 with AVX2, else 2.
 inline int lane_width() {
 #ifdef LANES_X86
     __builtin_cpu_init();
@@ -36,11 +54,27 @@ inline int lane_width() {
     return 2;
 }
 
+// The version for a lane count: fn8 from 8 lanes on, fn4 from 4, else fn2.
+template <class Fn> Fn lane_version(int width, Fn fn2, Fn fn4, Fn fn8) {
+    return width >= 8 ? fn8 : width >= 4 ? fn4 : fn2;
+}
+
 template <int W> struct Lanes {
     typedef double D __attribute__((vector_size(W * sizeof(double))));
     typedef long long L __attribute__((vector_size(W * sizeof(double))));
     typedef unsigned long long U __attribute__((vector_size(W * sizeof(double))));
 };
+
+// W lanes from p, or into p.
+template <class D> LANE_INLINE D load_full(const double *p) {
+    D v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+template <class D> LANE_INLINE void store_full(double *p, const D &v) { std::memcpy(p, &v, sizeof v); }
+
+// The value a in every lane.
+template <class D> LANE_INLINE D splat(double a) { return a - D{}; }
 
 // The first n (1 to W) elements at p, and zeros in the other lanes.
 template <class D> LANE_INLINE D load(const double *p, size_t n) {
@@ -113,6 +147,6 @@ template <int W> LANE_INLINE typename Lanes<W>::D exp_nonpositive(const typename
     return (p * s1) * s2;
 }
 
-} // namespace special
+} // namespace simd
 
 #endif
