@@ -110,6 +110,8 @@ TARGETS = [
      r'^BM_(rowkron_full/[0-9]{7}|rowcolscale|lowstack)', 0.70),
     ('tensormul, 3 factors of 10 columns, m = 1e4: 5 times faster than forming the basis', 'ratio',
      r'^tensormul_', 1 / 5),
+    ('tpolyeval kernel, 3 x 8 and 2 x 20 terms: 4 times the one-point evaluation\'s throughput', 'ratio',
+     r'^tpolyeval_d', 1 / 4),
     ('boxpart: below 0.5 µs per evaluation beyond the objective', 'ns', r'^BM_boxpart_per_evaluation', 500.0),
     ('host: one-element in-process gausscum call under 1 µs', 'ns', r'^BM_host_call', 1000.0),
 ]
