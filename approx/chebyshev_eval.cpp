@@ -8,7 +8,7 @@ namespace approx {
 
 namespace {
 
-using special::Lanes;
+using simd::Lanes;
 
 // Points evaluated together in one block: lanes times the number of
 // independent vectors interleaved to cover the latency of the recurrence.
@@ -64,13 +64,6 @@ void eval_points(const double *c, std::size_t total, std::size_t p, const double
     }
 }
 
-// Every lane holding v; the loop compiles to one broadcast.
-template <class D> LANE_INLINE D splat(double v) {
-    D r;
-    for (std::size_t l = 0; l < sizeof(D) / sizeof(double); ++l) r[l] = v;
-    return r;
-}
-
 // The points j0 .. j0 + W*V - 1 in V vectors of W lanes. Values after each
 // contraction are kept point-fastest: value r of the block's point s at
 // buf[r*P + s], P = W*V. The first contraction reads the coefficients
@@ -87,26 +80,26 @@ LANE_INLINE void eval_block(const double *c, std::size_t p, const double *x, std
     for (std::size_t k = 0; k < d; ++k) {
         D w[V], w2[V];
         for (std::size_t v = 0; v < V; ++v) {
-            const D t = special::load<D>(x + j0 + v * W + m * k, W);
+            const D t = simd::load<D>(x + j0 + v * W + m * k, W);
             w[v] = ((t + t) - a[k] - b[k]) / (b[k] - a[k]);
             w2[v] = w[v] + w[v];
         }
         const std::size_t nk = n[k], Mk = counts[k];
         for (std::size_t g = 0; g < Mk; ++g) {
             D A[V], B[V];
-            for (std::size_t v = 0; v < V; ++v) A[v] = B[v] = splat<D>(0.0);
+            for (std::size_t v = 0; v < V; ++v) A[v] = B[v] = simd::splat<D>(0.0);
             for (std::size_t i = nk - 1; i >= 1; --i) {
                 const std::size_t r = g * nk + i;
                 for (std::size_t v = 0; v < V; ++v) {
-                    const D gi = k == 0 ? splat<D>(c[r]) : special::load<D>(src + r * P + v * W, W);
+                    const D gi = k == 0 ? simd::splat<D>(c[r]) : simd::load<D>(src + r * P + v * W, W);
                     const D C = (w2[v] * A[v] - B[v]) + gi;
                     B[v] = A[v];
                     A[v] = C;
                 }
             }
             for (std::size_t v = 0; v < V; ++v) {
-                const D g0 = k == 0 ? splat<D>(c[g * nk]) : special::load<D>(src + g * nk * P + v * W, W);
-                special::store(dst + g * P + v * W, (A[v] * w[v] - B[v]) + g0, W);
+                const D g0 = k == 0 ? simd::splat<D>(c[g * nk]) : simd::load<D>(src + g * nk * P + v * W, W);
+                simd::store(dst + g * P + v * W, (A[v] * w[v] - B[v]) + g0, W);
             }
         }
         src = dst;
@@ -130,18 +123,11 @@ LANE_INLINE void eval_all(const double *c, std::size_t total, std::size_t p, con
     eval_points(c, total, p, x, m, d, n, a, b, y, work, counts, j, m);
 }
 
-#ifdef LANES_X86
-LANES_AVX2 void eval_all_4(const double *c, std::size_t total, std::size_t p, const double *x, std::size_t m,
-                           std::size_t d, const std::size_t *n, const double *a, const double *b, double *y,
-                           double *work, const std::size_t *counts) {
-    eval_all<4>(c, total, p, x, m, d, n, a, b, y, work, counts);
-}
-LANES_AVX512 void eval_all_8(const double *c, std::size_t total, std::size_t p, const double *x, std::size_t m,
-                             std::size_t d, const std::size_t *n, const double *a, const double *b, double *y,
-                             double *work, const std::size_t *counts) {
-    eval_all<8>(c, total, p, x, m, d, n, a, b, y, work, counts);
-}
-#endif
+LANES_VERSIONS(void, eval_all_w,
+               (const double *c, std::size_t total, std::size_t p, const double *x, std::size_t m, std::size_t d,
+                const std::size_t *n, const double *a, const double *b, double *y, double *work,
+                const std::size_t *counts),
+               eval_all, (c, total, p, x, m, d, n, a, b, y, work, counts))
 
 bool blocks_fit(std::size_t values_after_first) {
     return values_after_first <= kMaxBufferDoubles / kMaxBlock;
@@ -166,12 +152,8 @@ void chebyshev_eval_lanes(int lanes, const double *c, std::size_t N, std::size_t
         eval_points(c, total, p, x, m, d, n, a, b, y, work, counts, 0, m);
         return;
     }
-#ifdef LANES_X86
-    const int width = special::lane_width();
-    if (lanes >= 8 && width >= 8) return eval_all_8(c, total, p, x, m, d, n, a, b, y, work, counts);
-    if (lanes >= 4 && width >= 4) return eval_all_4(c, total, p, x, m, d, n, a, b, y, work, counts);
-#endif
-    eval_all<2>(c, total, p, x, m, d, n, a, b, y, work, counts);
+    const int width = simd::lane_width() < lanes ? simd::lane_width() : lanes;
+    simd::lane_version(width, eval_all_w2, eval_all_w4, eval_all_w8)(c, total, p, x, m, d, n, a, b, y, work, counts);
 }
 
 void chebyshev_eval(const double *c, std::size_t N, std::size_t p, const double *x, std::size_t m,
