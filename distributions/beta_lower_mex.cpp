@@ -1,6 +1,6 @@
 // p = beta_lower(x, a, b): lower tail of the beta distribution with shapes a
 // and b at every point of the first column of x, as an m-by-1 column.
-#include "beta_family.hpp"
+#include "beta_family_columns.hpp"
 #include "cdf_gateway.hpp"
 
 namespace {
@@ -17,7 +17,5 @@ void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     const double a = call.param[0], b = call.param[1];
     // y = 1 - x is formed per point; for x > 0.5 it is exact, which is where
     // the upper tail needs it.
-    cdfgate::gateway_loop(call, [&](double x) {
-        return dist::lower_tail_or_nan(dist::beta_tails(x, 1.0 - x, a, b));
-    });
+    dist::beta_lower_column(call.values, call.m, a, b);
 }
