@@ -102,7 +102,7 @@ static double log_gamma_one_plus_computed(double a) {
 }
 
 double log_gamma_one_plus(double a) {
-    static thread_local ParameterMemo<1, 4> memo;
+    static thread_local ParameterMemo<1, 16> memo;
     return remembered(memo, log_gamma_one_plus_computed, a);
 }
 
@@ -168,7 +168,7 @@ static double log_gamma_quotient_computed(double a, double b) {
 }
 
 double log_gamma_quotient(double a, double b) {
-    static thread_local ParameterMemo<2, 4> memo;
+    static thread_local ParameterMemo<2, 64> memo;
     return remembered(memo, log_gamma_quotient_computed, a, b);
 }
 
@@ -185,7 +185,7 @@ static double stirling_corr_diff_computed(double a0, double b0) {
 }
 
 double stirling_corr_diff(double a0, double b0) {
-    static thread_local ParameterMemo<2, 2> memo;
+    static thread_local ParameterMemo<2, 16> memo;
     return remembered(memo, stirling_corr_diff_computed, a0, b0);
 }
 
@@ -256,7 +256,7 @@ static double log_beta_computed(double a0, double b0) {
 }
 
 double log_beta(double a0, double b0) {
-    static thread_local ParameterMemo<2, 4> memo;
+    static thread_local ParameterMemo<2, 64> memo;
     return remembered(memo, log_beta_computed, a0, b0);
 }
 

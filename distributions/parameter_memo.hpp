@@ -1,8 +1,10 @@
-// Memory of the last few results of a function of the distribution
+// Memory of recent results of a function of the distribution
 // parameters only (log-beta, log-gamma and Gamma values of the shapes).
 // A CDF call evaluates such a function with the same arguments at every
-// point of its column; the memory makes that work happen once per call
-// (once per distinct argument set) without a change to the callers.
+// point of its column, or, where a point enters a parameter (the count of
+// the negative binomial), with the few values that recur; the memory makes
+// that work happen once per distinct argument set without a change to the
+// callers.
 //
 // Arguments are matched by their bit patterns, so +0 and -0 are told
 // apart and a NaN argument is remembered like any other; a remembered
@@ -17,20 +19,13 @@
 
 namespace dist {
 
+// Entries (a power of two) slots, each argument set going to one slot
+// picked from its bits; a new result replaces the slot's previous one.
 template <int Args, int Entries> struct ParameterMemo {
+    static_assert(Entries > 0 && (Entries & (Entries - 1)) == 0, "a power of two of entries");
     std::uint64_t keys[Entries][Args];
     double values[Entries];
-    int filled;   // entries in use, from 0 up to Entries
-    int next;     // the entry the next new result replaces once all are in use
-
-    // The entry a new result goes to: a free one while there is one, else
-    // the oldest.
-    int new_entry() {
-        if (filled < Entries) return filled++;
-        const int e = next;
-        next = (next + 1) % Entries;
-        return e;
-    }
+    bool used[Entries];
 };
 
 inline std::uint64_t bits_of(double v) {
@@ -39,30 +34,38 @@ inline std::uint64_t bits_of(double v) {
     return b;
 }
 
+template <int Entries> inline int memo_slot(std::uint64_t key) {
+    // Fibonacci hashing: the top bits of the product mix every input bit.
+    int bits = 0;
+    while ((1 << bits) < Entries) ++bits;
+    if (bits == 0) return 0;
+    return static_cast<int>((key * 0x9E3779B97F4A7C15ULL) >> (64 - bits));
+}
+
 // fn(args...) through the memory. Memo is a zero-initialised ParameterMemo
-// (zero entries in use) that belongs to fn alone.
+// (no slot used) that belongs to fn alone.
 template <int Entries, class Fn>
 inline double remembered(ParameterMemo<1, Entries> &memo, Fn fn, double a) {
     const std::uint64_t ka = bits_of(a);
-    for (int e = 0; e < memo.filled; ++e)
-        if (memo.keys[e][0] == ka) return memo.values[e];
+    const int e = memo_slot<Entries>(ka);
+    if (memo.used[e] && memo.keys[e][0] == ka) return memo.values[e];
     const double v = fn(a);
-    const int e = memo.new_entry();
     memo.keys[e][0] = ka;
     memo.values[e] = v;
+    memo.used[e] = true;
     return v;
 }
 
 template <int Entries, class Fn>
 inline double remembered(ParameterMemo<2, Entries> &memo, Fn fn, double a, double b) {
     const std::uint64_t ka = bits_of(a), kb = bits_of(b);
-    for (int e = 0; e < memo.filled; ++e)
-        if (memo.keys[e][0] == ka && memo.keys[e][1] == kb) return memo.values[e];
+    const int e = memo_slot<Entries>(ka ^ (kb * 0xC2B2AE3D27D4EB4FULL));
+    if (memo.used[e] && memo.keys[e][0] == ka && memo.keys[e][1] == kb) return memo.values[e];
     const double v = fn(a, b);
-    const int e = memo.new_entry();
     memo.keys[e][0] = ka;
     memo.keys[e][1] = kb;
     memo.values[e] = v;
+    memo.used[e] = true;
     return v;
 }
 

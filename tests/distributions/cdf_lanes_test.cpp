@@ -7,6 +7,7 @@
 #include "beta_family_columns.hpp"
 #include "incbeta_ratio.hpp"
 #include "lanes.hpp"
+#include "log_gamma.hpp"
 #include "tails.hpp"
 #include "test_util.hpp"
 
@@ -17,6 +18,7 @@
 #include <limits>
 #include <map>
 #include <random>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -153,6 +155,40 @@ TEST(CdfLanes, BetaFamilyColumnsMatchOnePointFunctions) {
         expect_column_matches(
             real_points(c.second), [&](double *v, size_t m, int w) { dist::student_t_lower_column(v, m, df, w); },
             [&](double p) { return dist::lower_tail_or_nan(dist::student_t_tails(p, df)); }, "t");
+    }
+}
+
+// The remembered log-gamma and log-beta values are those computed afresh:
+// all argument sets in one thread, in an order that makes them share and
+// evict each other's slots (twice over), against each one computed in a
+// new thread, whose memory starts empty. +0 and -0 are told apart.
+TEST(CdfLanes, RememberedParameterValuesEqualFreshOnes) {
+    std::mt19937_64 rng(99);
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    std::vector<std::pair<double, double>> args;
+    for (int i = 0; i < 300; ++i) {
+        const double a = i % 3 == 0 ? std::floor(40 * u(rng)) + 1 : 20 * u(rng) + 1e-3;
+        const double b = i % 5 == 0 ? a : 50 * u(rng) + 8;
+        args.push_back({a, b});
+    }
+    args.push_back({0.0, 9.0});
+    args.push_back({-0.0, 9.0});
+    const auto all = [](double a, double b) {
+        const double a1 = std::fabs(a) < 1.25 ? a : 1.0; // log_gamma_one_plus's range
+        return std::vector<double>{dist::log_beta(a + 1e-3, b), dist::log_gamma_quotient(a + 1e-3, b),
+                                   dist::log_gamma_one_plus(a1), dist::stirling_corr_diff(a + 8, b)};
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        std::shuffle(args.begin(), args.end(), rng);
+        std::vector<std::vector<double>> again(args.size());
+        for (size_t i = 0; i < args.size(); ++i) again[i] = all(args[i].first, args[i].second);
+        std::vector<std::vector<double>> want(args.size());
+        for (size_t i = 0; i < args.size(); ++i)
+            std::thread([&, i] { want[i] = all(args[i].first, args[i].second); }).join();
+        for (size_t i = 0; i < args.size(); ++i)
+            for (size_t k = 0; k < 4; ++k)
+                ASSERT_TRUE(same_bits(again[i][k], want[i][k]))
+                    << "function " << k << " at (" << args[i].first << ", " << args[i].second << ")";
     }
 }
 
