@@ -21,6 +21,14 @@ for b in build-bench/bin/bench_*; do
          --benchmark_min_time="${BENCH_MIN_TIME:-0.2}" \
          --benchmark_format=json --benchmark_out="$out/$name.json" --benchmark_out_format=json >/dev/null
 done
+# The CDFs beside the Octave statistics package, when Octave is installed:
+# the plug-ins are built for Octave and timed in one Octave session.
+if command -v octave-cli >/dev/null 2>&1; then
+    echo "running bench/octave_side_by_side.m" >&2
+    "$root/scripts/build-octave.sh" >/dev/null
+    octave-cli --no-init-file --quiet bench/octave_side_by_side.m "$root" "$out/octave_side_by_side.txt" >/dev/null 2>&1 ||
+        echo "octave side-by-side run failed; its table is left out" >&2
+fi
 python3 tools/bench_report.py "$out" "$root/build-bench/bin/mexrun" "$root/bench/notes.md" > docs/performance.md
 # The Python section: the package against SciPy, C++ and a LocalCluster.
 if [ -d build-bench/python/mextoolbox ]; then

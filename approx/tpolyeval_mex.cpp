@@ -43,7 +43,8 @@ void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
 
     plhs[0] = mxCreateDoubleMatrix(m, p, mxREAL);
     size_t *counts = static_cast<size_t *>(mxCalloc(d, sizeof(size_t)));
-    double *work = static_cast<double *>(mxCalloc(N * p, sizeof(double)));
+    const size_t work_size = d == 0 ? N * p : approx::chebyshev_eval_work_size(N, p, n[0]);
+    double *work = static_cast<double *>(mxCalloc(work_size, sizeof(double)));
     approx::chebyshev_eval(mxGetPr(c), N, p, mxGetPr(x), m, d, n, mxGetPr(a), mxGetPr(b), mxGetPr(plhs[0]),
                            work, counts);
     mxFree(work);

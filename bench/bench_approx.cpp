@@ -1,6 +1,7 @@
 // Table lookup per value against std::upper_bound, and the other
 // approximation and indexing plug-ins per element (no peer).
 #include "bench_common.hpp"
+#include "chebyshev_eval.hpp"
 #include "table_lookup.hpp"
 
 #include <benchmark/benchmark.h>
@@ -86,6 +87,33 @@ static void BM_tpolyeval_d3_n8_per_point(benchmark::State &state) {
     bench::items(state, m);
 }
 BENCHMARK(BM_tpolyeval_d3_n8_per_point)->Unit(benchmark::kMillisecond);
+
+// The evaluation kernel on 1e4 points in vector lanes (ours) against the
+// same kernel one point at a time (peer), for 3 variables of 8 terms and 2
+// variables of 20 terms, per point.
+void tpolyeval_kernel(benchmark::State &state, int lanes, std::vector<size_t> n) {
+    const size_t m = 10000, d = n.size();
+    size_t N = 1;
+    for (size_t nk : n) N *= nk;
+    const std::vector<double> c = bench::uniform_points(N, -1.0, 1.0), x = bench::uniform_points(m * d, -1.0, 1.0);
+    const std::vector<double> a(d, -1.0), b(d, 1.0);
+    std::vector<double> y(m), work(approx::chebyshev_eval_work_size(N, 1, n[0]));
+    std::vector<size_t> counts(d);
+    for (auto _ : state) {
+        approx::chebyshev_eval_lanes(lanes, c.data(), N, 1, x.data(), m, d, n.data(), a.data(), b.data(), y.data(),
+                                     work.data(), counts.data());
+        benchmark::DoNotOptimize(y.data());
+    }
+    bench::items(state, m);
+}
+static void BM_ours_tpolyeval_d3_n8(benchmark::State &state) { tpolyeval_kernel(state, 8, {8, 8, 8}); }
+static void BM_peer_tpolyeval_d3_n8(benchmark::State &state) { tpolyeval_kernel(state, 1, {8, 8, 8}); }
+static void BM_ours_tpolyeval_d2_n20(benchmark::State &state) { tpolyeval_kernel(state, 8, {20, 20}); }
+static void BM_peer_tpolyeval_d2_n20(benchmark::State &state) { tpolyeval_kernel(state, 1, {20, 20}); }
+BENCHMARK(BM_ours_tpolyeval_d3_n8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_peer_tpolyeval_d3_n8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ours_tpolyeval_d2_n20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_peer_tpolyeval_d2_n20)->Unit(benchmark::kMillisecond);
 
 // 1e4 rows of 3 columns located among 1e3 rows, per located row.
 static void BM_rowlocate_1e4_in_1e3(benchmark::State &state) {

@@ -36,6 +36,10 @@ double beta_prefactor_scaled(int mu, double a, double b, double x, double y);
 // I_x(a, b) by its power series in x; for b <= 1 or b x <= 0.7.
 double incbeta_power_series(double a, double b, double x, double eps);
 
+// The power series' factor x^a / (a Beta(a, b)) for 0 < x <= 1, the
+// series' sum left out (the lane version of the series shares it).
+double incbeta_power_prefactor(double a, double b, double x);
+
 // 1 - I_x(a, b) for a tiny a (a < min(eps, eps b)), b x <= 1 and x <= 0.5.
 double incbeta_small_a_series(double a, double b, double x, double eps);
 

@@ -8,9 +8,7 @@
 
 namespace dist {
 
-double incbeta_power_series(double a, double b, double x, double eps) {
-    if (x == 0.0) return 0.0;
-
+double incbeta_power_prefactor(double a, double b, double x) {
     // r = x^a / (a Beta(a, b)), with 1/Beta formed from Gamma values near 1
     // when the smaller parameter is below 1.
     double r;
@@ -49,6 +47,12 @@ double incbeta_power_series(double a, double b, double x, double eps) {
             r = r * c * (b / apb);
         }
     }
+    return r;
+}
+
+double incbeta_power_series(double a, double b, double x, double eps) {
+    if (x == 0.0) return 0.0;
+    const double r = incbeta_power_prefactor(a, b, x);
     if (zero_or_nan(r) || a <= 0.1 * eps) return r;
 
     // I_x(a, b) = r (1 + a sum_{n>=1} (1-b)_n x^n / (n! (a + n))).

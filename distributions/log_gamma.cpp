@@ -1,11 +1,21 @@
 #include "log_gamma.hpp"
 
 #include "numeric_foundations.hpp"
+#include "parameter_memo.hpp"
 
 #include <cmath>
 #include <limits>
 
 namespace dist {
+
+namespace {
+// The memories of the CDF call running on this thread, if any.
+thread_local ParameterMemos *g_active_memos = nullptr;
+} // namespace
+
+ParameterMemoScope::ParameterMemoScope() : previous_(g_active_memos) { g_active_memos = &memos_; }
+ParameterMemoScope::~ParameterMemoScope() { g_active_memos = previous_; }
+
 
 namespace {
 
@@ -80,7 +90,7 @@ double exp_sum(int mu, double x) {
     return std::exp(w);
 }
 
-double log_gamma_one_plus(double a) {
+static double log_gamma_one_plus_computed(double a) {
     static const double p[7] = {0.577215664901533,  0.844203922187225,   -0.168860593646662,   -0.780427615533591,
                                 -0.402055799310489, -0.0673562214325671, -0.00271935708322958};
     static const double q[7] = {1.0,               2.88743195473681,   3.12755088914843,    1.56875193295039,
@@ -98,6 +108,11 @@ double log_gamma_one_plus(double a) {
     const double x = (a - 0.5) - 0.5;
     const double w = poly_eval(r, x) / poly_eval(s, x);
     return x * w;
+}
+
+double log_gamma_one_plus(double a) {
+    if (ParameterMemos *memos = g_active_memos) return remembered(memos->log_gamma_one_plus, log_gamma_one_plus_computed, a);
+    return log_gamma_one_plus_computed(a);
 }
 
 double log_gamma_positive(double a) {
@@ -137,7 +152,7 @@ double log_gamma_sum(double a, double b) {
     return log_gamma_one_plus(t) + std::log(x * (1.0 + x));
 }
 
-double log_gamma_quotient(double a, double b) {
+static double log_gamma_quotient_computed(double a, double b) {
     double h, c, x, d;
     if (a > b) {
         h = b / a;
@@ -161,7 +176,12 @@ double log_gamma_quotient(double a, double b) {
     return (w - u) - v;
 }
 
-double stirling_corr_diff(double a0, double b0) {
+double log_gamma_quotient(double a, double b) {
+    if (ParameterMemos *memos = g_active_memos) return remembered(memos->log_gamma_quotient, log_gamma_quotient_computed, a, b);
+    return log_gamma_quotient_computed(a, b);
+}
+
+static double stirling_corr_diff_computed(double a0, double b0) {
     const double a = min_of(a0, b0);
     const double b = max_of(a0, b0);
     const double h = a / b;
@@ -171,6 +191,11 @@ double stirling_corr_diff(double a0, double b0) {
     const double w = stirling_weighted(x, rb * rb) * c / b;
     const double ra = 1.0 / a;
     return poly_eval(kStirling, ra * ra) / a + w;
+}
+
+double stirling_corr_diff(double a0, double b0) {
+    if (ParameterMemos *memos = g_active_memos) return remembered(memos->stirling_corr_diff, stirling_corr_diff_computed, a0, b0);
+    return stirling_corr_diff_computed(a0, b0);
 }
 
 namespace {
@@ -190,7 +215,7 @@ double log_beta_reduce_b(double a, double b, double w) {
 
 } // namespace
 
-double log_beta(double a0, double b0) {
+static double log_beta_computed(double a0, double b0) {
     double a = min_of(a0, b0);
     double b = max_of(a0, b0);
     if (a >= 8.0) {
@@ -237,6 +262,11 @@ double log_beta(double a0, double b0) {
     w = std::log(w);
     if (b >= 8.0) return w + log_gamma_positive(a) + log_gamma_quotient(a, b);
     return log_beta_reduce_b(a, b, w);
+}
+
+double log_beta(double a0, double b0) {
+    if (ParameterMemos *memos = g_active_memos) return remembered(memos->log_beta, log_beta_computed, a0, b0);
+    return log_beta_computed(a0, b0);
 }
 
 double psi_function(double x) {

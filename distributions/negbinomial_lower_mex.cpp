@@ -3,6 +3,7 @@
 // of the first column of x. A fractional x interpolates continuously.
 #include "beta_family.hpp"
 #include "cdf_gateway.hpp"
+#include "parameter_memo.hpp"
 
 namespace {
 const cdfgate::ParamCheck kChecks[] = {
@@ -15,6 +16,9 @@ const cdfgate::GatewaySpec kSpec = {3, "negbinomial_lower: 3 inputs required.", 
 
 void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     const cdfgate::GatewayCall call = cdfgate::open_gateway(kSpec, nlhs, plhs, nrhs, prhs);
+    // Functions of the parameters alone (log-beta, log-gamma values) are
+    // worked out once in this call and remembered until it returns.
+    const dist::ParameterMemoScope remember_parameters;
     const double successes = call.param[0], pr = call.param[1];
     const double ompr = 1.0 - pr;
     cdfgate::gateway_loop(call, [&](double s) {

@@ -2,6 +2,7 @@
 // distribution with a numerator and b denominator degrees of freedom and
 // noncentrality c at every point of the first column of x.
 #include "cdf_gateway.hpp"
+#include "parameter_memo.hpp"
 #include "noncentral_f.hpp"
 
 namespace {
@@ -16,6 +17,9 @@ const cdfgate::GatewaySpec kSpec = {4, "noncentralf_lower: 4 inputs required.", 
 
 void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     const cdfgate::GatewayCall call = cdfgate::open_gateway(kSpec, nlhs, plhs, nrhs, prhs);
+    // Functions of the parameters alone (log-beta, log-gamma values) are
+    // worked out once in this call and remembered until it returns.
+    const dist::ParameterMemoScope remember_parameters;
     const double dfn = call.param[0], dfd = call.param[1], pnonc = call.param[2];
     // The parameters are common to all points: their share of the work is
     // done once.

@@ -1,7 +1,8 @@
 // p = studentt_lower(x, a): lower tail of Student's t distribution with a
 // degrees of freedom at every point of the first column of x.
-#include "beta_family.hpp"
+#include "beta_family_columns.hpp"
 #include "cdf_gateway.hpp"
+#include "parameter_memo.hpp"
 
 namespace {
 const cdfgate::ParamCheck kChecks[] = {
@@ -13,8 +14,9 @@ const cdfgate::GatewaySpec kSpec = {2, "studentt_lower: 2 inputs required.", "st
 
 void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     const cdfgate::GatewayCall call = cdfgate::open_gateway(kSpec, nlhs, plhs, nrhs, prhs);
+    // Functions of the parameters alone (log-beta, log-gamma values) are
+    // worked out once in this call and remembered until it returns.
+    const dist::ParameterMemoScope remember_parameters;
     const double df = call.param[0];
-    cdfgate::gateway_loop(call, [&](double t) {
-        return dist::lower_tail_or_nan(dist::student_t_tails(t, df));
-    });
+    dist::student_t_lower_column(call.values, call.m, df);
 }

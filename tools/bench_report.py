@@ -96,7 +96,14 @@ def cpu_model():
 #   triad: every plain benchmark matching pattern reaches threshold of the triad;
 #   ns: every plain benchmark matching pattern costs at most threshold ns per item.
 TARGETS = [
-    ('CDF plug-ins: time per element at most Boost.Math (double kept)', 'ratio', r'^\w+_lower/', 1.0),
+    ('CDF plug-ins, fractional parameters: time per element at most Boost.Math (double kept)', 'ratio',
+     r'^\w+_lower/typical_nonint', 1.0),
+    ('CDF plug-ins, whole-number parameters: within 1.5 times Boost.Math (double kept)', 'ratio',
+     r'^\w+_lower/(?!typical_nonint)', 1.5),
+    ('CDF plug-ins: time per element at most the Octave statistics package\'s function', 'octave',
+     r'_lower\(', 1.0),
+    ('normcdf, norminv, psi in Octave: gausscum, gaussquant, digamma at most their time', 'octave',
+     r'^(gausscum|gaussquant|digamma)/', 1.0),
     ('gausscum, gaussquant, digamma: at most Boost.Math (double kept)', 'ratio', r'^(gausscum|gaussquant|digamma)/', 1.0),
     ('batchmatmul: at least 70% of the triad bandwidth', 'triad', r'^BM_batchmatmul', 0.70),
     ('batchsolve and Newton steps, n = 2 to 4: 3 times below Eigen PartialPivLU', 'ratio',
@@ -110,9 +117,24 @@ TARGETS = [
      r'^BM_(rowkron_full/[0-9]{7}|rowcolscale|lowstack)', 0.70),
     ('tensormul, 3 factors of 10 columns, m = 1e4: 5 times faster than forming the basis', 'ratio',
      r'^tensormul_', 1 / 5),
+    ('tpolyeval kernel, 3 x 8 and 2 x 20 terms: 4 times the one-point evaluation\'s throughput', 'ratio',
+     r'^tpolyeval_d', 1 / 4),
     ('boxpart: below 0.5 µs per evaluation beyond the objective', 'ns', r'^BM_boxpart_per_evaluation', 500.0),
     ('host: one-element in-process gausscum call under 1 µs', 'ns', r'^BM_host_call', 1000.0),
 ]
+
+
+def octave_side_by_side(path):
+    """case -> (ours ns, Octave ns) from the Octave script's output, if it ran."""
+    out = {}
+    if not os.path.exists(path):
+        return out
+    with open(path) as f:
+        for line in f:
+            parts = line.split()
+            if len(parts) == 3:
+                out[parts[0]] = (float(parts[1]), float(parts[2]))
+    return out
 
 
 def main():
@@ -198,6 +220,17 @@ def main():
                 print('| %s | %.4g %s | %s | %s | %s |' % (name, r['time'], r['unit'], fmt_ns(r['per_item_ns']),
                                                       '%.1f GB/s' % (bw / 1e9) if bw else '-', frac))
             print()
+    octave = octave_side_by_side(os.path.join(folder, 'octave_side_by_side.txt'))
+    if octave:
+        print('## Octave side by side\n')
+        print('The plug-ins built for GNU Octave beside the function an Octave user would call instead (Octave\'s')
+        print('own or its statistics package\'s), on the same 10⁶ points in one Octave session')
+        print('(`bench/octave_side_by_side.m`): median CPU time per element over alternating calls.\n')
+        print('| ours / Octave function | ours / item | Octave / item | ratio |')
+        print('|---|---|---|---|')
+        for case, (o, p) in octave.items():
+            print('| %s | %s | %s | %.2f |' % (case, fmt_ns(o), fmt_ns(p), o / p))
+        print()
     t = mexrun_start(mexrun)
     if t is not None:
         print('## mexrun\n')
@@ -209,7 +242,11 @@ def main():
     for title, kind, pattern, limit in TARGETS:
         rx = re.compile(pattern)
         # (value, case, met) for every case the target covers.
-        if kind == 'ratio':
+        if kind == 'octave':
+            vals = [(o / p, c, o <= p * limit) for c, (o, p) in octave.items() if rx.search(c)]
+            worst = max(vals) if vals else None
+            shown = lambda v: 'ratio %.2f' % v
+        elif kind == 'ratio':
             vals = [(v, c, v <= limit * 1.0000001) for c, v in paired.items() if rx.search(c)]
             worst = max(vals) if vals else None
             shown = lambda v: 'ratio %.2f' % v

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
 
@@ -312,4 +313,51 @@ TEST(Tpolyeval, MessagesInOrder) {
     // Truncated counts [2.9 2.5] -> [2 2] match four rows.
     auto r = testutil::call("tpolyeval", 1, {c4.get(), x.get(), n23.get(), ab.get(), ab.get()});
     EXPECT_TRUE(r.ok) << r.error;
+}
+
+// Evaluation in vector lanes gives, bit for bit, the one-point-at-a-time
+// results, for every lane width, for point counts that leave partial blocks,
+// and for special values in coefficients, points and boxes (signed zeros,
+// NaN, infinities, a zero-width box, points on the box ends).
+TEST(Tpolyeval, LanesMatchOnePointEvaluationBitForBit) {
+    std::mt19937_64 rng(20261212);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    const double inf = std::numeric_limits<double>::infinity();
+    const double specials[] = {0.0, -0.0, kNaN, inf, -inf, 1e308, -1e-310};
+    auto pick = [&](double usual, int one_in) {
+        return rng() % one_in == 0 ? specials[rng() % 7] : usual;
+    };
+    const std::vector<std::vector<size_t>> shapes = {{1}, {7}, {2, 3}, {8, 8, 8}, {3, 1, 2, 4}, {20, 20}, {1, 5}};
+    for (const auto &n : shapes) {
+        const size_t d = n.size();
+        size_t N = 1;
+        for (size_t nk : n) N *= nk;
+        for (size_t p : {1, 3}) {
+            for (size_t m : {0, 1, 7, 8, 31, 32, 33, 77}) {
+                std::vector<double> c(N * p), x(m * d), a(d), b(d);
+                for (double &v : c) v = pick(unit(rng), 40);
+                for (size_t k = 0; k < d; ++k) {
+                    a[k] = -1 - unit(rng) * 0.5;
+                    b[k] = rng() % 25 == 0 ? a[k] : 1 + unit(rng) * 0.5;
+                    for (size_t j = 0; j < m; ++j) {
+                        const double u = unit(rng);
+                        x[j + m * k] = rng() % 10 == 0 ? (u < 0 ? a[k] : b[k]) : pick(u, 30);
+                    }
+                }
+                std::vector<size_t> counts(d);
+                std::vector<double> work(approx::chebyshev_eval_work_size(N, p, n[0])), want(m * p);
+                approx::chebyshev_eval_lanes(1, c.data(), N, p, x.data(), m, d, n.data(), a.data(), b.data(),
+                                             want.data(), work.data(), counts.data());
+                for (int lanes : {2, 4, 8}) {
+                    std::vector<double> got(m * p, 12345.0);
+                    approx::chebyshev_eval_lanes(lanes, c.data(), N, p, x.data(), m, d, n.data(), a.data(),
+                                                 b.data(), got.data(), work.data(), counts.data());
+                    for (size_t i = 0; i < m * p; ++i)
+                        ASSERT_EQ(std::memcmp(&got[i], &want[i], sizeof(double)), 0)
+                            << "lanes " << lanes << " d=" << d << " p=" << p << " m=" << m << " element " << i
+                            << ": " << got[i] << " vs " << want[i];
+                }
+            }
+        }
+    }
 }

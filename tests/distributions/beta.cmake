@@ -10,3 +10,6 @@ add_dependencies(beta_plugins_test beta_lower negbinomial_lower fisherf_lower st
 # The earlier stopping rule of the noncentral F sum, kept in tools/accuracy
 # for comparison, against its bit table.
 add_gtest(earlier_rules_test SOURCES earlier_rules_test.cpp LIBRARIES accuracy_earlier_rules)
+
+# Column evaluations in vector lanes against the one-point functions.
+add_gtest(cdf_lanes_test SOURCES cdf_lanes_test.cpp LIBRARIES distbeta)

@@ -1,0 +1,271 @@
+#include "beta_family_columns.hpp"
+
+#include "beta_family.hpp"
+#include "incbeta_methods.hpp"
+#include "lanes.hpp"
+#include "numeric_foundations.hpp"
+
+#include <cmath>
+#include <limits>
+
+namespace dist {
+
+namespace {
+
+// The accuracy target incbeta_ratio gives every method.
+const double kTarget = max_of(kEpsilon, 1e-15);
+
+// Points handled together: small enough for the gathered arguments and
+// results to stay in the first-level cache.
+constexpr std::size_t kChunk = 256;
+
+double compl_of(double v) { return 0.5 + (0.5 - v); }
+
+// Which power series, if any, incbeta_ratio(a, b, x, y) ends in:
+// series_ab is incbeta_power_series(a, b, x) and gives the lower tail,
+// series_ba is incbeta_power_series(b, a, y) and gives the upper tail.
+enum class Route { one_point, series_ab, series_ba };
+
+struct Plan {
+    Route route;
+    IncbetaMethod method;
+};
+
+// The choices of incbeta_ratio, in its order, up to the outcomes that end
+// in the power series; every other outcome (special cases, the other
+// methods, rejected arguments) is left to incbeta_ratio itself.
+Plan plan_of(double a, double b, double x, double y) {
+    const Plan one_point{Route::one_point, IncbetaMethod::failure};
+    // Rejected arguments, end points, zero, negligible and infinite parameters.
+    if (!(a > 0.0) || !(b > 0.0)) return one_point;
+    if (!(x > 0.0 && x < 1.0) || !(y > 0.0 && y < 1.0)) return one_point;
+    if (std::fabs(((x + y) - 0.5) - 0.5) > 3.0 * kEpsilon) return one_point;
+    if (max_of(a, b) < 0.001 * kTarget) return one_point;
+    const double inf = std::numeric_limits<double>::infinity();
+    if (a == inf || b == inf) return one_point;
+
+    double a0 = a, b0 = b, x0 = x;
+    bool swapped = false;
+    const auto swap_args = [&]() {
+        a0 = b;
+        b0 = a;
+        x0 = y;
+        swapped = true;
+    };
+    // The series on (a0, b0, x0) or on (b0, a0, y0), in the caller's order.
+    const auto power_lower = [&]() {
+        return Plan{swapped ? Route::series_ba : Route::series_ab, IncbetaMethod::power_series};
+    };
+    const auto power_upper = [&]() {
+        return Plan{swapped ? Route::series_ab : Route::series_ba, IncbetaMethod::power_series_compl};
+    };
+
+    if (min_of(a, b) <= 1.0) {
+        if (x > 0.5) swap_args();
+        if (b0 < min_of(kTarget, kTarget * a0)) return one_point;
+        if (a0 < min_of(kTarget, kTarget * b0) && b0 * x0 <= 1.0) return one_point;
+        if (max_of(a0, b0) > 1.0) {
+            if (b0 <= 1.0) return power_lower();
+            if (x0 >= 0.3) return power_upper();
+            if (x0 < 0.1 && std::pow(x0 * b0, a0) <= 0.7) return power_lower();
+            return one_point;
+        }
+        if (a0 >= min_of(0.2, b0)) return power_lower();
+        if (std::pow(x0, a0) <= 0.9) return power_lower();
+        if (x0 >= 0.3) return power_upper();
+        return one_point;
+    }
+    if (beta_mean_distance(a, b, x, y) < 0.0) swap_args();
+    if (b0 < 40.0 && b0 * x0 <= 0.7) return power_lower();
+    return one_point;
+}
+
+// out[i] = incbeta_power_series(a, b, x[i], kTarget) for i < n, 0 < x[i] < 1:
+// W points at a time, the prefactor of each by the one-point function, the
+// sum in the lanes. The factors of the terms depend on the term's index
+// only, which all lanes share; a lane whose term fell to the tolerance keeps
+// its sum while the others go on.
+template <int W> LANE_INLINE void power_series_lanes(double a, double b, const double *x, double *out, std::size_t n) {
+    typedef typename simd::Lanes<W>::D D;
+    typedef typename simd::Lanes<W>::L L;
+    const double tol = kTarget / a;
+    const bool prefactor_only = a <= 0.1 * kTarget;
+    for (std::size_t k = 0; k < n; k += W) {
+        const std::size_t len = n - k < std::size_t(W) ? n - k : std::size_t(W);
+        double xb[W], rb[W];
+        for (int j = 0; j < W; ++j) {
+            // Lanes beyond the last point repeat it; their results are dropped.
+            xb[j] = x[k + (std::size_t(j) < len ? std::size_t(j) : len - 1)];
+            rb[j] = std::size_t(j) < len ? incbeta_power_prefactor(a, b, xb[j]) : rb[j - 1];
+        }
+        const D xv = simd::load_full<D>(xb);
+        const D r = simd::load_full<D>(rb);
+        L active = (r != 0.0) & (r == r); // a zero or NaN prefactor is the result
+        if (prefactor_only) active = active & 0;
+        D sum = simd::splat<D>(0.0), c = simd::splat<D>(1.0);
+        double nterm = 0.0;
+        for (;;) {
+            bool any = false;
+            for (int j = 0; j < W; ++j) any = any || active[j] != 0;
+            if (!any) break;
+            nterm = nterm + 1.0;
+            c = c * (0.5 + (0.5 - b / nterm)) * xv;
+            const D term = c / (a + nterm);
+            sum = active ? sum + term : sum;
+            const D size = term < 0.0 ? -term : term;
+            active = active & (size > tol);
+        }
+        const L summed = (r != 0.0) & (r == r) & (prefactor_only ? 0 : -1);
+        const D result = summed ? r * (1.0 + a * sum) : r;
+        simd::store<D>(out + k, result, len);
+    }
+}
+
+LANES_VERSIONS(void, power_series_w, (double a, double b, const double *x, double *out, std::size_t n),
+               power_series_lanes, (a, b, x, out, n))
+
+typedef void (*SeriesFn)(double, double, const double *, double *, std::size_t);
+
+SeriesFn series_for(int width) {
+    return simd::lane_version(width == kWidestLanes ? simd::lane_width() : width, power_series_w2, power_series_w4,
+                              power_series_w8);
+}
+
+// The points of a column in chunks: need(i, x, y) tells whether point i
+// takes the incomplete beta ratio at (x, y) (filling them), finish(i, r)
+// completes point i from that ratio's result, or from nothing (r null)
+// when the point did not need it.
+template <class Need, class Finish>
+void through_ratio(double a, double b, std::size_t m, int width, Need need, Finish finish) {
+    double xs[kChunk], ys[kChunk];
+    bool needed[kChunk];
+    IncbetaResult res[kChunk];
+    for (std::size_t s = 0; s < m; s += kChunk) {
+        const std::size_t n = m - s < kChunk ? m - s : kChunk;
+        std::size_t cnt = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            needed[i] = need(s + i, xs[cnt], ys[cnt]);
+            if (needed[i]) ++cnt;
+        }
+        incbeta_ratio_column(a, b, xs, ys, cnt, res, width);
+        std::size_t j = 0;
+        for (std::size_t i = 0; i < n; ++i) finish(s + i, needed[i] ? &res[j++] : nullptr);
+    }
+}
+
+double nan_value() { return std::numeric_limits<double>::quiet_NaN(); }
+
+} // namespace
+
+void incbeta_ratio_column(double a, double b, const double *x, const double *y, std::size_t m, IncbetaResult *out,
+                          int width) {
+    const SeriesFn series = series_for(width);
+    double args_ab[kChunk], args_ba[kChunk], vals_ab[kChunk], vals_ba[kChunk];
+    Plan plans[kChunk];
+    for (std::size_t s = 0; s < m; s += kChunk) {
+        const std::size_t n = m - s < kChunk ? m - s : kChunk;
+        std::size_t nab = 0, nba = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            plans[i] = plan_of(a, b, x[s + i], y[s + i]);
+            switch (plans[i].route) {
+            case Route::one_point: out[s + i] = incbeta_ratio(a, b, x[s + i], y[s + i]); break;
+            case Route::series_ab: args_ab[nab++] = x[s + i]; break;
+            case Route::series_ba: args_ba[nba++] = y[s + i]; break;
+            }
+        }
+        series(a, b, args_ab, vals_ab, nab);
+        series(b, a, args_ba, vals_ba, nba);
+        nab = 0;
+        nba = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (plans[i].route == Route::one_point) continue;
+            IncbetaResult r;
+            r.method = plans[i].method;
+            if (plans[i].route == Route::series_ab) {
+                r.w = vals_ab[nab++];
+                r.w1 = compl_of(r.w);
+            } else {
+                r.w1 = vals_ba[nba++];
+                r.w = compl_of(r.w1);
+            }
+            out[s + i] = r;
+        }
+    }
+}
+
+void beta_lower_column(double *v, std::size_t m, double a, double b, int width) {
+    through_ratio(
+        a, b, m, width,
+        [&](std::size_t i, double &x, double &y) {
+            x = v[i];
+            y = 1.0 - v[i];
+            return x > 0.0 && y > 0.0;
+        },
+        [&](std::size_t i, const IncbetaResult *r) {
+            if (!r)
+                v[i] = lower_tail_or_nan(beta_tails(v[i], 1.0 - v[i], a, b));
+            else
+                v[i] = r->ok() ? r->w : nan_value();
+        });
+}
+
+void student_t_lower_column(double *v, std::size_t m, double df, int width) {
+    if (df == std::numeric_limits<double>::infinity()) {
+        for (std::size_t i = 0; i < m; ++i) v[i] = lower_tail_or_nan(student_t_tails(v[i], df));
+        return;
+    }
+    through_ratio(
+        df / 2, 0.5, m, width,
+        [&](std::size_t i, double &x, double &y) {
+            const double tt = v[i] * v[i];
+            const double dfptt = df + tt;
+            x = df / dfptt;
+            y = tt / dfptt;
+            return x > 0.0 && y > 0.0;
+        },
+        [&](std::size_t i, const IncbetaResult *r) {
+            const double t = v[i];
+            if (!r) {
+                v[i] = lower_tail_or_nan(student_t_tails(t, df));
+            } else if (!r->ok()) {
+                v[i] = nan_value();
+            } else {
+                // Two-sided tails (w, w1) split as in student_t_tails.
+                const double far = 0.5 * r->w;
+                v[i] = !(t > 0.0) ? far : r->w1 + far;
+            }
+        });
+}
+
+void fisher_f_lower_column(double *v, std::size_t m, double dfn, double dfd, int width) {
+    const double inf = std::numeric_limits<double>::infinity();
+    if (dfn == inf || dfd == inf) {
+        for (std::size_t i = 0; i < m; ++i) v[i] = lower_tail_or_nan(fisher_f_tails(v[i], dfn, dfd));
+        return;
+    }
+    through_ratio(
+        dfd / 2, dfn / 2, m, width,
+        [&](std::size_t i, double &x, double &y) {
+            const double f = v[i];
+            if (!(f > 0.0)) return false;
+            // x = dfd/(dfd + dfn f) and its complement, as in fisher_f_tails.
+            const double prod = dfn * f;
+            const double dsum = dfd + prod;
+            x = dfd / dsum;
+            if (x > 0.5) {
+                y = prod / dsum;
+                x = 1.0 - y;
+            } else {
+                y = 1.0 - x;
+            }
+            return true;
+        },
+        [&](std::size_t i, const IncbetaResult *r) {
+            if (!r)
+                v[i] = lower_tail_or_nan(fisher_f_tails(v[i], dfn, dfd));
+            else
+                v[i] = r->ok() ? r->w1 : nan_value(); // I_x(dfd/2, dfn/2) is the upper tail of F
+        });
+}
+
+} // namespace dist

@@ -1,0 +1,101 @@
+// Memory of recent results of a function of the distribution
+// parameters only (log-beta, log-gamma and Gamma values of the shapes).
+// A CDF call evaluates such a function with the same arguments at every
+// point of its column, or, where a point enters a parameter (the count of
+// the negative binomial), with the few values that recur; the memory makes
+// that work happen once per distinct argument set without a change to the
+// callers.
+//
+// Arguments are matched by their bit patterns, so +0 and -0 are told
+// apart and a NaN argument is remembered like any other; a remembered
+// result is the one the function returned for exactly those arguments, so
+// every result is bit for bit that of the plain function.
+//
+// The memory belongs to one call: a beta-side CDF gateway makes a
+// ParameterMemoScope on its stack for the duration of its call, and the
+// remembering functions use it while it exists (on that thread) and compute
+// afresh otherwise. Nothing is kept from one call to the next, and
+// concurrent calls on other threads never see each other's entries.
+#ifndef DISTRIBUTIONS_PARAMETER_MEMO_HPP
+#define DISTRIBUTIONS_PARAMETER_MEMO_HPP
+
+#include <cstdint>
+#include <cstring>
+
+namespace dist {
+
+// Entries (a power of two) slots, each argument set going to one slot
+// picked from its bits; a new result replaces the slot's previous one.
+template <int Args, int Entries> struct ParameterMemo {
+    static_assert(Entries > 0 && (Entries & (Entries - 1)) == 0, "a power of two of entries");
+    std::uint64_t keys[Entries][Args];
+    double values[Entries];
+    bool used[Entries];
+};
+
+inline std::uint64_t bits_of(double v) {
+    std::uint64_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+}
+
+template <int Entries> inline int memo_slot(std::uint64_t key) {
+    // Fibonacci hashing: the top bits of the product mix every input bit.
+    int bits = 0;
+    while ((1 << bits) < Entries) ++bits;
+    if (bits == 0) return 0;
+    return static_cast<int>((key * 0x9E3779B97F4A7C15ULL) >> (64 - bits));
+}
+
+// fn(args...) through the memory. Memo is a zero-initialised ParameterMemo
+// (no slot used) that belongs to fn alone.
+template <int Entries, class Fn>
+inline double remembered(ParameterMemo<1, Entries> &memo, Fn fn, double a) {
+    const std::uint64_t ka = bits_of(a);
+    const int e = memo_slot<Entries>(ka);
+    if (memo.used[e] && memo.keys[e][0] == ka) return memo.values[e];
+    const double v = fn(a);
+    memo.keys[e][0] = ka;
+    memo.values[e] = v;
+    memo.used[e] = true;
+    return v;
+}
+
+template <int Entries, class Fn>
+inline double remembered(ParameterMemo<2, Entries> &memo, Fn fn, double a, double b) {
+    const std::uint64_t ka = bits_of(a), kb = bits_of(b);
+    const int e = memo_slot<Entries>(ka ^ (kb * 0xC2B2AE3D27D4EB4FULL));
+    if (memo.used[e] && memo.keys[e][0] == ka && memo.keys[e][1] == kb) return memo.values[e];
+    const double v = fn(a, b);
+    memo.keys[e][0] = ka;
+    memo.keys[e][1] = kb;
+    memo.values[e] = v;
+    memo.used[e] = true;
+    return v;
+}
+
+// The memories of the four remembering functions of log_gamma.cpp.
+struct ParameterMemos {
+    ParameterMemo<1, 16> log_gamma_one_plus;
+    ParameterMemo<2, 64> log_gamma_quotient;
+    ParameterMemo<2, 16> stirling_corr_diff;
+    ParameterMemo<2, 64> log_beta;
+};
+
+// While it exists, the parameter functions called on this thread remember
+// their results in it (scopes nest: the innermost one is used).
+class ParameterMemoScope {
+public:
+    ParameterMemoScope();
+    ~ParameterMemoScope();
+    ParameterMemoScope(const ParameterMemoScope &) = delete;
+    ParameterMemoScope &operator=(const ParameterMemoScope &) = delete;
+
+private:
+    ParameterMemos memos_{};
+    ParameterMemos *previous_;
+};
+
+} // namespace dist
+
+#endif
