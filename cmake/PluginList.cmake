@@ -5,6 +5,7 @@
 # and plug-ins the list places in <dir>.
 # mextoolbox_plugin_names(<var>): every plug-in name, in list order.
 # mextoolbox_gateway_helpers(<var>): the gateway helper headers (full paths).
+# mextoolbox_stage_helpers(<dir>): copies them into <dir>.
 set(MEXTOOLBOX_PLUGIN_LIST ${CMAKE_SOURCE_DIR}/plugins.txt)
 set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${MEXTOOLBOX_PLUGIN_LIST})
 
@@ -47,11 +48,7 @@ function(_plugin_helpers_target)
     return()
   endif()
   set(stage ${CMAKE_BINARY_DIR}/plugin_helpers)
-  mextoolbox_gateway_helpers(helpers)
-  foreach(helper IN LISTS helpers)
-    get_filename_component(helper_name ${helper} NAME)
-    configure_file(${helper} ${stage}/${helper_name} COPYONLY)
-  endforeach()
+  mextoolbox_stage_helpers(${stage})
   add_library(plugin_helpers INTERFACE)
   target_include_directories(plugin_helpers INTERFACE ${stage})
   target_compile_options(plugin_helpers INTERFACE -Wno-psabi)
@@ -122,4 +119,12 @@ function(mextoolbox_gateway_helpers out)
     endif()
   endforeach()
   set(${out} ${files} PARENT_SCOPE)
+endfunction()
+
+function(mextoolbox_stage_helpers dir)
+  mextoolbox_gateway_helpers(helpers)
+  foreach(helper IN LISTS helpers)
+    get_filename_component(helper_name ${helper} NAME)
+    configure_file(${helper} ${dir}/${helper_name} COPYONLY)
+  endforeach()
 endfunction()
