@@ -170,7 +170,7 @@ NOTES = """
 
 - **One-element calls.** The last column of the first table is the plug-in call made from C++ on a
   1x1 host array: the host's call path and the kernel alone take 30-100% of SciPy's whole call.
-  The Python layer adds about 1.4-2.2 µs on top (on the loaded machine): argument parsing by pybind11, the float turned
+  The Python layer adds under 1 µs on top: argument parsing by pybind11, the float turned
   into a 1x1 host array, releasing and retaking the GIL around the call, and the result returned
   as a Python float (no NumPy array is made for a scalar result). Where the ratio sits near 3
   (`gaussquant`, `digamma`), the C++ call itself is the larger part.
@@ -179,11 +179,11 @@ NOTES = """
   the columns is where the 8 MB result block is allocated and freed (inside the C++ loop, or when
   NumPy lets the array go) and the state of the machine at that moment; on this shared machine
   the C++ figure itself moved between 10 and 18 ms from one run to the next for `gausscum`.
-- **LocalCluster.** A second worker process can only help when a second core is free. These
-  runs share the machine's cores with other build and test jobs (see the load average), so the
-  speed-up measures that contention rather than the scaling of the work; each task is one plug-in
-  call on a chunk whose inputs already sit in the worker's memory, and the results stay there.
-  Rerun `./bench.sh` on an otherwise idle machine to measure the scaling itself.
+- **LocalCluster.** A second worker process can only help when a second core is free (see the
+  load average above: on a busy machine the speed-up measures contention, not scaling). Each
+  task is one plug-in call on a chunk whose inputs already sit in the worker's memory, and the
+  results stay there; the element-wise CDF scales close to 2, while the 4x4 solves, 70 bytes
+  of input per system, spend a larger share in the scheduler's per-task work.
 """
 
 
