@@ -127,31 +127,52 @@ LANE_INLINE std::size_t solve_group(const double *A, const double *B, double *X,
     return singular;
 }
 
-// Problems i..i+Width-1 of a box batch: the rule of active_bound lane by
-// lane (bound differences rounded before the comparisons, a NaN making them
-// false), the rows of the system, the solve and the stores.
+// Problems i..i+W-1 of a box batch: the rule of active_bound lane by lane
+// (bound differences rounded before the comparisons, a NaN making them
+// false), the rows of the system, the solve and the stores. Written once
+// per width with that width's instruction set as the function's own target:
+// compiled for the generic target and only then inlined, the comparisons'
+// masks were formed lane by lane (three to five times slower).
+#define BOX_GROUP(W, TARGET)                                                                                         \
+    template <std::size_t N>                                                                                         \
+    TARGET inline std::size_t box_group_w##W(const double *f, const double *J, const double *x, const double *xl,   \
+                                             const double *xu, std::size_t m, std::size_t n_run, double *D,         \
+                                             double *phi, bool negate, std::size_t i, Vec<W>::D *Wm, Vec<W>::D *v) { \
+        typedef Vec<W>::D Vd;                                                                                        \
+        typedef Vec<W>::L Vm;                                                                                        \
+        const std::size_t n = N ? N : n_run;                                                                         \
+        for (std::size_t j = 0; j < n; ++j) {                                                                        \
+            const std::size_t k = i + m * j;                                                                         \
+            const Vd fk = load_full<Vd>(f + k), xk = load_full<Vd>(x + k);                                           \
+            const Vd dl = load_full<Vd>(xl + k) - xk, du = load_full<Vd>(xu + k) - xk;                               \
+            const Vm lower = (Vm)(fk <= dl);                                                                         \
+            const Vm upper = ~lower & (Vm)(fk >= du);                                                                \
+            const Vm active = lower | upper;                                                                         \
+            v[j] = select<W>(lower, dl, select<W>(upper, du, fk));                                                   \
+            if (phi) store_full(phi + k, select<W>(active, v[j], load_full<Vd>(phi + k)));                           \
+            for (std::size_t c = 0; c < n; ++c)                                                                      \
+                Wm[j + n * c] =                                                                                      \
+                    select<W>(active, splat<Vd>(c == j ? -1.0 : 0.0), load_full<Vd>(J + i + m * (j + n * c)));       \
+        }                                                                                                            \
+        const std::size_t singular = solve_lanes<W, N>(Wm, v, n);                                                    \
+        for (std::size_t j = 0; j < n; ++j) store_full(D + i + m * j, negate ? -v[j] : v[j]);                        \
+        return singular;                                                                                             \
+    }
+BOX_GROUP(2, )
+BOX_GROUP(4, LANES_AVX2)
+BOX_GROUP(8, LANES_AVX512)
+#undef BOX_GROUP
+
 template <int Width, std::size_t N>
 LANE_INLINE std::size_t box_group(const double *f, const double *J, const double *x, const double *xl,
                                    const double *xu, std::size_t m, std::size_t n_run, double *D, double *phi,
                                    bool negate, std::size_t i, typename Vec<Width>::D *W, typename Vec<Width>::D *v) {
-    typedef typename Vec<Width>::D Vd;
-    typedef typename Vec<Width>::L Vm;
-    const std::size_t n = N ? N : n_run;
-    for (std::size_t j = 0; j < n; ++j) {
-        const std::size_t k = i + m * j;
-        const Vd fk = load_full<Vd>(f + k), xk = load_full<Vd>(x + k);
-        const Vd dl = load_full<Vd>(xl + k) - xk, du = load_full<Vd>(xu + k) - xk;
-        const Vm lower = (Vm)(fk <= dl);
-        const Vm upper = ~lower & (Vm)(fk >= du);
-        const Vm active = lower | upper;
-        v[j] = select<Width>(lower, dl, select<Width>(upper, du, fk));
-        if (phi) store_full(phi + k, select<Width>(active, v[j], load_full<Vd>(phi + k)));
-        for (std::size_t c = 0; c < n; ++c)
-            W[j + n * c] = select<Width>(active, splat<Vd>(c == j ? -1.0 : 0.0), load_full<Vd>(J + i + m * (j + n * c)));
-    }
-    const std::size_t singular = solve_lanes<Width, N>(W, v, n);
-    for (std::size_t j = 0; j < n; ++j) store_full(D + i + m * j, negate ? -v[j] : v[j]);
-    return singular;
+    if constexpr (Width == 8)
+        return box_group_w8<N>(f, J, x, xl, xu, m, n_run, D, phi, negate, i, W, v);
+    else if constexpr (Width == 4)
+        return box_group_w4<N>(f, J, x, xl, xu, m, n_run, D, phi, negate, i, W, v);
+    else
+        return box_group_w2<N>(f, J, x, xl, xu, m, n_run, D, phi, negate, i, W, v);
 }
 
 // All complete groups of Width systems, i = 0, Width, ... while i + Width
