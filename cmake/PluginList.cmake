@@ -9,34 +9,7 @@
 set(MEXTOOLBOX_PLUGIN_LIST ${CMAKE_SOURCE_DIR}/plugins.txt)
 set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${MEXTOOLBOX_PLUGIN_LIST})
 
-# _plugin_list_entries(<var>): the entries of the list, one string per line
-# with its words separated by "|" (a list of lists cannot nest).
-function(_plugin_list_entries out)
-  file(STRINGS ${MEXTOOLBOX_PLUGIN_LIST} lines)
-  set(entries)
-  foreach(line IN LISTS lines)
-    string(STRIP "${line}" line)
-    if(line STREQUAL "" OR line MATCHES "^#")
-      continue()
-    endif()
-    string(REGEX REPLACE "[ \t]+" "|" line "${line}")
-    list(APPEND entries "${line}")
-  endforeach()
-  set(${out} ${entries} PARENT_SCOPE)
-endfunction()
-
-# Splits the words of an entry into those before ":" and the uses after it.
-macro(_plugin_entry_words entry)
-  string(REPLACE "|" ";" _words "${entry}")
-  set(_uses)
-  list(FIND _words ":" _colon)
-  if(_colon GREATER -1)
-    math(EXPR _after "${_colon} + 1")
-    list(SUBLIST _words ${_after} -1 _uses)
-    list(SUBLIST _words 0 ${_colon} _words)
-  endif()
-  list(GET _words 0 _kind)
-endmacro()
+include(${CMAKE_CURRENT_LIST_DIR}/PluginListEntries.cmake)
 
 # The gateway helper headers (mex_args.hpp, size_arith.hpp, the lane layer
 # lanes.hpp) staged in a directory of their own, as the MATLAB build script
@@ -56,7 +29,7 @@ endfunction()
 
 function(add_listed_plugins dir)
   _plugin_helpers_target()
-  _plugin_list_entries(entries)
+  _plugin_list_entries(${MEXTOOLBOX_PLUGIN_LIST} entries)
   set(count 0)
   foreach(entry IN LISTS entries)
     _plugin_entry_words("${entry}")
@@ -93,7 +66,7 @@ function(add_listed_plugins dir)
 endfunction()
 
 function(mextoolbox_plugin_names out)
-  _plugin_list_entries(entries)
+  _plugin_list_entries(${MEXTOOLBOX_PLUGIN_LIST} entries)
   set(names)
   foreach(entry IN LISTS entries)
     _plugin_entry_words("${entry}")
@@ -106,7 +79,7 @@ function(mextoolbox_plugin_names out)
 endfunction()
 
 function(mextoolbox_gateway_helpers out)
-  _plugin_list_entries(entries)
+  _plugin_list_entries(${MEXTOOLBOX_PLUGIN_LIST} entries)
   set(files)
   foreach(entry IN LISTS entries)
     _plugin_entry_words("${entry}")
