@@ -80,37 +80,78 @@ Plan plan_of(double a, double b, double x, double y) {
     return one_point;
 }
 
+// The per-term factors of the power series in (a, b), which depend on the
+// term's index only: term n multiplies the running coefficient by
+// 0.5 + (0.5 - b/n) and divides it by a + n. Formed once per column, as
+// far as its points need them (a series of more terms than the table holds
+// forms the rest as it goes).
+constexpr std::size_t kTableTerms = 512;
+
+struct SeriesTerms {
+    double a, b;
+    std::size_t filled;
+    double factor[kTableTerms], denom[kTableTerms];
+    bool prefactor_formed; // formed at the first point: only then are a and b known to be valid
+    PowerPrefactor prefactor;
+};
+
+void init_terms(SeriesTerms &terms, double a, double b) {
+    terms.a = a;
+    terms.b = b;
+    terms.filled = 0;
+    terms.prefactor_formed = false;
+}
+
+// The factor and divisor of term k + 1.
+inline void term_factors(SeriesTerms &terms, std::size_t k, double &factor, double &denom) {
+    const double nterm = static_cast<double>(k + 1);
+    if (k >= kTableTerms) {
+        factor = 0.5 + (0.5 - terms.b / nterm);
+        denom = terms.a + nterm;
+        return;
+    }
+    while (terms.filled <= k) {
+        const double n = static_cast<double>(terms.filled + 1);
+        terms.factor[terms.filled] = 0.5 + (0.5 - terms.b / n);
+        terms.denom[terms.filled] = terms.a + n;
+        ++terms.filled;
+    }
+    factor = terms.factor[k];
+    denom = terms.denom[k];
+}
+
 // out[i] = incbeta_power_series(a, b, x[i], kTarget) for i < n, 0 < x[i] < 1:
-// W points at a time, the prefactor of each by the one-point function, the
-// sum in the lanes. The factors of the terms depend on the term's index
-// only, which all lanes share; a lane whose term fell to the tolerance keeps
+// W points at a time, the prefactor of each completed from its parameter
+// part, the sum in the lanes. A lane whose term fell to the tolerance keeps
 // its sum while the others go on.
-template <int W> LANE_INLINE void power_series_lanes(double a, double b, const double *x, double *out, std::size_t n) {
+template <int W> LANE_INLINE void power_series_lanes(SeriesTerms &terms, const double *x, double *out, std::size_t n) {
     typedef typename simd::Lanes<W>::D D;
     typedef typename simd::Lanes<W>::L L;
+    const double a = terms.a;
     const double tol = kTarget / a;
     const bool prefactor_only = a <= 0.1 * kTarget;
+    if (n > 0 && !terms.prefactor_formed) {
+        terms.prefactor = power_prefactor_of(a, terms.b);
+        terms.prefactor_formed = true;
+    }
     for (std::size_t k = 0; k < n; k += W) {
         const std::size_t len = n - k < std::size_t(W) ? n - k : std::size_t(W);
         double xb[W], rb[W];
         for (int j = 0; j < W; ++j) {
             // Lanes beyond the last point repeat it; their results are dropped.
             xb[j] = x[k + (std::size_t(j) < len ? std::size_t(j) : len - 1)];
-            rb[j] = std::size_t(j) < len ? incbeta_power_prefactor(a, b, xb[j]) : rb[j - 1];
+            rb[j] = std::size_t(j) < len ? power_prefactor_at(terms.prefactor, xb[j]) : rb[j - 1];
         }
         const D xv = simd::load_full<D>(xb);
         const D r = simd::load_full<D>(rb);
         L active = (r != 0.0) & (r == r); // a zero or NaN prefactor is the result
         if (prefactor_only) active = active & 0;
         D sum = simd::splat<D>(0.0), c = simd::splat<D>(1.0);
-        double nterm = 0.0;
-        for (;;) {
-            bool any = false;
-            for (int j = 0; j < W; ++j) any = any || active[j] != 0;
-            if (!any) break;
-            nterm = nterm + 1.0;
-            c = c * (0.5 + (0.5 - b / nterm)) * xv;
-            const D term = c / (a + nterm);
+        for (std::size_t t = 0; simd::any_lane<W>(active); ++t) {
+            double factor, denom;
+            term_factors(terms, t, factor, denom);
+            c = c * factor * xv;
+            const D term = c / denom;
             sum = active ? sum + term : sum;
             const D size = term < 0.0 ? -term : term;
             active = active & (size > tol);
@@ -121,10 +162,10 @@ template <int W> LANE_INLINE void power_series_lanes(double a, double b, const d
     }
 }
 
-LANES_VERSIONS(void, power_series_w, (double a, double b, const double *x, double *out, std::size_t n),
-               power_series_lanes, (a, b, x, out, n))
+LANES_VERSIONS(void, power_series_w, (SeriesTerms & terms, const double *x, double *out, std::size_t n),
+               power_series_lanes, (terms, x, out, n))
 
-typedef void (*SeriesFn)(double, double, const double *, double *, std::size_t);
+typedef void (*SeriesFn)(SeriesTerms &, const double *, double *, std::size_t);
 
 SeriesFn series_for(int width) {
     return simd::lane_version(width == kWidestLanes ? simd::lane_width() : width, power_series_w2, power_series_w4,
@@ -160,6 +201,9 @@ double nan_value() { return std::numeric_limits<double>::quiet_NaN(); }
 void incbeta_ratio_column(double a, double b, const double *x, const double *y, std::size_t m, IncbetaResult *out,
                           int width) {
     const SeriesFn series = series_for(width);
+    SeriesTerms terms_ab, terms_ba;
+    init_terms(terms_ab, a, b);
+    init_terms(terms_ba, b, a);
     double args_ab[kChunk], args_ba[kChunk], vals_ab[kChunk], vals_ba[kChunk];
     Plan plans[kChunk];
     for (std::size_t s = 0; s < m; s += kChunk) {
@@ -173,8 +217,8 @@ void incbeta_ratio_column(double a, double b, const double *x, const double *y, 
             case Route::series_ba: args_ba[nba++] = y[s + i]; break;
             }
         }
-        series(a, b, args_ab, vals_ab, nab);
-        series(b, a, args_ba, vals_ba, nba);
+        series(terms_ab, args_ab, vals_ab, nab);
+        series(terms_ba, args_ba, vals_ba, nba);
         nab = 0;
         nba = 0;
         for (std::size_t i = 0; i < n; ++i) {

@@ -40,6 +40,33 @@ double incbeta_power_series(double a, double b, double x, double eps);
 // series' sum left out (the lane version of the series shares it).
 double incbeta_power_prefactor(double a, double b, double x);
 
+// The same factor in two parts: what depends on a and b only, formed once
+// by power_prefactor_of, and power_prefactor_at, which completes it for one
+// x with the operations of the one-step form in their order.
+struct PowerPrefactor {
+    enum class Form {
+        log_beta,       // min(a, b) >= 1: exp(a ln x - ln Beta(a, b)) / a
+        gamma_quotient, // min < 1 <= 8 <= max: ln Gamma of the shapes near 1 and their quotient
+        reduced_b,      // min < 1 < max < 8: the larger shape reduced to (1, 2]
+        both_small      // both at most 1: x^a by pow and Gamma values near 1
+    };
+    Form form;
+    double a, u, q1, q2, t;
+};
+PowerPrefactor power_prefactor_of(double a, double b);
+
+inline double power_prefactor_at(const PowerPrefactor &p, double x) {
+    switch (p.form) {
+    case PowerPrefactor::Form::log_beta: return std::exp(p.a * std::log(x) - p.u) / p.a;
+    case PowerPrefactor::Form::gamma_quotient: return p.q1 * std::exp(p.a * std::log(x) - p.u);
+    case PowerPrefactor::Form::reduced_b: return ((std::exp(p.a * std::log(x) - p.u) * p.q1) * p.q2) / p.t;
+    case PowerPrefactor::Form::both_small: break;
+    }
+    const double r = std::pow(x, p.a);
+    if (zero_or_nan(r)) return r;
+    return (r * p.q1) * p.q2;
+}
+
 // 1 - I_x(a, b) for a tiny a (a < min(eps, eps b)), b x <= 1 and x <= 0.5.
 double incbeta_small_a_series(double a, double b, double x, double eps);
 

@@ -8,46 +8,52 @@
 
 namespace dist {
 
-double incbeta_power_prefactor(double a, double b, double x) {
+PowerPrefactor power_prefactor_of(double a, double b) {
     // r = x^a / (a Beta(a, b)), with 1/Beta formed from Gamma values near 1
     // when the smaller parameter is below 1.
-    double r;
+    PowerPrefactor p{};
+    p.a = a;
     const double a0 = min_of(a, b);
     if (a0 >= 1.0) {
-        const double z = a * std::log(x) - log_beta(a, b);
-        r = std::exp(z) / a;
-    } else {
-        double b0 = max_of(a, b);
-        if (b0 >= 8.0) {
-            const double u = log_gamma_one_plus(a0) + log_gamma_quotient(a0, b0);
-            const double z = a * std::log(x) - u;
-            r = (a0 / a) * std::exp(z);
-        } else if (b0 > 1.0) {
-            double u = log_gamma_one_plus(a0);
-            const int m = static_cast<int>(b0 - 1.0);
-            if (m >= 1) {
-                double c = 1.0;
-                for (int i = 0; i < m; ++i) {
-                    b0 = b0 - 1.0;
-                    c = c * b0 / (a0 + b0);
-                }
-                u = std::log(c) + u;
-            }
-            const double z = a * std::log(x) - u;
-            b0 = b0 - 1.0;
-            const double apb = a0 + b0;
-            const double t = apb > 1.0 ? (1.0 + recip_gamma_minus_one(apb - 1.0)) / apb : 1.0 + recip_gamma_minus_one(apb);
-            r = std::exp(z) * (a0 / a) * (1.0 + recip_gamma_minus_one(b0)) / t;
-        } else {
-            r = std::pow(x, a);
-            if (zero_or_nan(r)) return r;
-            const double apb = a + b;
-            const double z = apb > 1.0 ? (1.0 + recip_gamma_minus_one(apb - 1.0)) / apb : 1.0 + recip_gamma_minus_one(apb);
-            const double c = (1.0 + recip_gamma_minus_one(a)) * (1.0 + recip_gamma_minus_one(b)) / z;
-            r = r * c * (b / apb);
-        }
+        p.form = PowerPrefactor::Form::log_beta;
+        p.u = log_beta(a, b);
+        return p;
     }
-    return r;
+    double b0 = max_of(a, b);
+    if (b0 >= 8.0) {
+        p.form = PowerPrefactor::Form::gamma_quotient;
+        p.u = log_gamma_one_plus(a0) + log_gamma_quotient(a0, b0);
+        p.q1 = a0 / a;
+    } else if (b0 > 1.0) {
+        p.form = PowerPrefactor::Form::reduced_b;
+        double u = log_gamma_one_plus(a0);
+        const int m = static_cast<int>(b0 - 1.0);
+        if (m >= 1) {
+            double c = 1.0;
+            for (int i = 0; i < m; ++i) {
+                b0 = b0 - 1.0;
+                c = c * b0 / (a0 + b0);
+            }
+            u = std::log(c) + u;
+        }
+        p.u = u;
+        b0 = b0 - 1.0;
+        const double apb = a0 + b0;
+        p.t = apb > 1.0 ? (1.0 + recip_gamma_minus_one(apb - 1.0)) / apb : 1.0 + recip_gamma_minus_one(apb);
+        p.q1 = a0 / a;
+        p.q2 = 1.0 + recip_gamma_minus_one(b0);
+    } else {
+        p.form = PowerPrefactor::Form::both_small;
+        const double apb = a + b;
+        const double z = apb > 1.0 ? (1.0 + recip_gamma_minus_one(apb - 1.0)) / apb : 1.0 + recip_gamma_minus_one(apb);
+        p.q1 = (1.0 + recip_gamma_minus_one(a)) * (1.0 + recip_gamma_minus_one(b)) / z;
+        p.q2 = b / apb;
+    }
+    return p;
+}
+
+double incbeta_power_prefactor(double a, double b, double x) {
+    return power_prefactor_at(power_prefactor_of(a, b), x);
 }
 
 double incbeta_power_series(double a, double b, double x, double eps) {

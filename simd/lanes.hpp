@@ -65,6 +65,20 @@ template <int W> struct Lanes {
     typedef unsigned long long U __attribute__((vector_size(W * sizeof(double))));
 };
 
+// Whether any lane of a mask (all ones or all zeros per lane) is set: the
+// halves are combined until one lane is left, a few vector operations in
+// place of one extraction per lane.
+template <int W> LANE_INLINE bool any_lane(const typename Lanes<W>::L &m) {
+    if constexpr (W == 1) {
+        return m[0] != 0;
+    } else {
+        typename Lanes<W / 2>::L lo, hi;
+        std::memcpy(&lo, &m, sizeof lo);
+        std::memcpy(&hi, reinterpret_cast<const char *>(&m) + sizeof lo, sizeof hi);
+        return any_lane<W / 2>(lo | hi);
+    }
+}
+
 // W lanes from p, or into p.
 template <class D> LANE_INLINE D load_full(const double *p) {
     D v;
