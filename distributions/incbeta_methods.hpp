@@ -33,6 +33,24 @@ double beta_prefactor(double a, double b, double x, double y);
 // the way.
 double beta_prefactor_scaled(int mu, double a, double b, double x, double y);
 
+// The prefactor in two parts: what depends on a and b only, formed once
+// by beta_prefactor_of, and beta_prefactor_at, which completes
+// exp(mu) x^a y^b / Beta(a, b) for one (x, y) with the operations of
+// beta_prefactor_scaled in their order.
+struct BetaPrefactor {
+    enum class Form {
+        near_mean,      // min(a, b) >= 8: around the mean, Beta by Stirling's formula
+        log_beta,       // 1 <= min(a, b) < 8: exp(a ln x + b ln y - ln Beta(a, b))
+        gamma_quotient, // min < 1, max >= 8: ln Gamma of the smaller near 1 and the quotient
+        reduced_b,      // min < 1 < max < 8: the larger shape reduced to (1, 2]
+        both_small      // both at most 1: Gamma values near 1
+    };
+    Form form;
+    double a, b, u, q1, q2, t, x0, y0;
+};
+BetaPrefactor beta_prefactor_of(double a, double b);
+double beta_prefactor_at(const BetaPrefactor &p, int mu, double x, double y);
+
 // I_x(a, b) by its power series in x; for b <= 1 or b x <= 0.7.
 double incbeta_power_series(double a, double b, double x, double eps);
 
