@@ -95,6 +95,19 @@ double incbeta_small_b_series(double a, double b, double x, double eps);
 // x^(a+i) y^b / ((a+i) Beta(a+i, b)), i = 0..n-1; n a positive integer.
 double incbeta_shift_sum(double a, double b, double x, double y, int n, double eps);
 
+// The parts of incbeta_shift_sum that depend on a, b and n only: the
+// scaling exp(mu) of the prefactor (exp(-mu) = d0 carried by the terms),
+// a + b, a + 1 and the prefactor's parameter part.
+struct ShiftSum {
+    double a, b, apb, ap1, d0;
+    int n, mu;
+    BetaPrefactor prefactor;
+};
+ShiftSum shift_sum_of(double a, double b, int n);
+
+// The number k of leading terms that grow (summed without a stopping test).
+int shift_growing_terms(const ShiftSum &p, double x, double y);
+
 // I_x(a, b) for a > 1, b > 1 by a continued fraction; lambda = (a + b) y - b
 // >= 0 measures the distance of x from the mean.
 double incbeta_cont_frac(double a, double b, double x, double y, double lambda, double eps);

@@ -117,45 +117,62 @@ double incbeta_small_b_series(double a, double b, double x, double eps) {
     return r * (1.0 + a * s);
 }
 
-double incbeta_shift_sum(double a, double b, double x, double y, int n, double eps) {
-    const double apb = a + b, ap1 = a + 1.0;
-    int mu = 0;
-    double d = 1.0;
+ShiftSum shift_sum_of(double a, double b, int n) {
+    ShiftSum p{};
+    p.a = a;
+    p.b = b;
+    p.n = n;
+    p.apb = a + b;
+    p.ap1 = a + 1.0;
+    p.mu = 0;
+    p.d0 = 1.0;
     // When the terms grow the first one may underflow: carry the common
     // factor exp(mu) in the prefactor and exp(-mu) in the terms.
-    if (n != 1 && a >= 1.0 && apb >= 1.1 * ap1) {
-        mu = trunc_to_int(std::fabs(kExpArgMin));
+    if (n != 1 && a >= 1.0 && p.apb >= 1.1 * p.ap1) {
+        p.mu = trunc_to_int(std::fabs(kExpArgMin));
         const int k = trunc_to_int(kExpArgMax);
-        if (k < mu) mu = k;
-        d = std::exp(static_cast<double>(-mu));
+        if (k < p.mu) p.mu = k;
+        p.d0 = std::exp(static_cast<double>(-p.mu));
     }
-    const double r = beta_prefactor_scaled(mu, a, b, x, y) / a;
-    if (n == 1 || zero_or_nan(r)) return r;
+    p.prefactor = beta_prefactor_of(a, b);
+    return p;
+}
 
+int shift_growing_terms(const ShiftSum &p, double x, double y) {
     // Terms ratio ((a + b + l)/(a + 1 + l)) x: they grow up to index k and
-    // fall after it; the growing part is summed without a stopping test.
-    double w = d;
+    // fall after it.
     int k = 0;
-    if (b > 1.0) {
+    if (p.b > 1.0) {
         if (y <= 0.0001) {
-            k = n - 1;
+            k = p.n - 1;
         } else {
-            const double rr = (b - 1.0) * x / y - a;
+            const double rr = (p.b - 1.0) * x / y - p.a;
             if (rr >= 1.0) {
-                k = n - 1;
-                if (rr < n - 1) k = static_cast<int>(rr);
+                k = p.n - 1;
+                if (rr < p.n - 1) k = static_cast<int>(rr);
             }
         }
     }
+    return k;
+}
+
+double incbeta_shift_sum(double a, double b, double x, double y, int n, double eps) {
+    const ShiftSum p = shift_sum_of(a, b, n);
+    const double r = beta_prefactor_at(p.prefactor, p.mu, x, y) / a;
+    if (n == 1 || zero_or_nan(r)) return r;
+
+    // The growing part is summed without a stopping test.
+    double d = p.d0, w = d;
+    const int k = shift_growing_terms(p, x, y);
     for (int i = 1; i <= k; ++i) {
         const double l = i - 1;
-        d = ((apb + l) / (ap1 + l)) * x * d;
+        d = ((p.apb + l) / (p.ap1 + l)) * x * d;
         w = w + d;
     }
     if (k == n - 1) return r * w;
     for (int i = k + 1; i <= n - 1; ++i) {
         const double l = i - 1;
-        d = ((apb + l) / (ap1 + l)) * x * d;
+        d = ((p.apb + l) / (p.ap1 + l)) * x * d;
         w = w + d;
         if (!(d > eps * w)) break;
     }
