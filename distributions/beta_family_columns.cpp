@@ -21,10 +21,13 @@ constexpr std::size_t kChunk = 256;
 
 double compl_of(double v) { return 0.5 + (0.5 - v); }
 
-// Which power series, if any, incbeta_ratio(a, b, x, y) ends in:
-// series_ab is incbeta_power_series(a, b, x) and gives the lower tail,
-// series_ba is incbeta_power_series(b, a, y) and gives the upper tail.
-enum class Route { one_point, series_ab, series_ba };
+// The outcomes of incbeta_ratio(a, b, x, y) run in lanes: series_ab is
+// incbeta_power_series(a, b, x) and gives the lower tail, series_ba is
+// incbeta_power_series(b, a, y) and gives the upper tail; shift_ab is the
+// shift of b to (0, 1] by its whole part and then the power series on
+// (a, x), giving the lower tail, shift_ba the same with the roles of
+// (a, x) and (b, y) exchanged, giving the upper tail.
+enum class Route { one_point, series_ab, series_ba, shift_ab, shift_ba };
 
 struct Plan {
     Route route;
@@ -77,6 +80,7 @@ Plan plan_of(double a, double b, double x, double y) {
     }
     if (beta_mean_distance(a, b, x, y) < 0.0) swap_args();
     if (b0 < 40.0 && b0 * x0 <= 0.7) return power_lower();
+    if (b0 < 40.0 && x0 <= 0.7) return Plan{swapped ? Route::shift_ba : Route::shift_ab, IncbetaMethod::shift_power};
     return one_point;
 }
 
@@ -172,6 +176,85 @@ SeriesFn series_for(int width) {
                               power_series_w8);
 }
 
+// The shift of the second parameter B to (0, 1] by its whole part n, then
+// the power series: I_x(A, B) = (I_y(Bf, A) - I_y(Bf + n, A)) + I_x(A, Bf)
+// with Bf = B - n, the first part the finite sum of incbeta_shift_sum.
+struct ShiftRoute {
+    bool formed; // formed at the first point: only then are A and B known to be valid
+    double a, b;
+    ShiftSum sum;
+    double factor[40]; // the terms' ratios without x: (A + Bf + l)/(Bf + 1 + l), l < n - 1
+    SeriesTerms series;
+};
+
+void form_shift_route(ShiftRoute &route) {
+    int n = static_cast<int>(route.b);
+    double bf = route.b - n;
+    if (bf == 0.0) {
+        n = n - 1;
+        bf = 1.0;
+    }
+    route.sum = shift_sum_of(bf, route.a, n);
+    for (int i = 1; i <= n - 1; ++i) {
+        const double l = i - 1;
+        route.factor[i - 1] = (route.sum.apb + l) / (route.sum.ap1 + l);
+    }
+    init_terms(route.series, route.a, bf);
+    route.formed = true;
+}
+
+// out[i] = incbeta_shift_sum(Bf, A, y0[i], x0[i], n, kTarget) for i < m,
+// W points at a time: the prefactor and the count of growing terms of each
+// by the one-point functions, the sum in the lanes (a lane past its growing
+// terms whose term fell to the tolerance keeps its sum while the others go
+// on).
+template <int W>
+LANE_INLINE void shift_sum_lanes(const ShiftRoute &route, const double *x0, const double *y0, double *out,
+                                 std::size_t m) {
+    typedef typename simd::Lanes<W>::D D;
+    typedef typename simd::Lanes<W>::L L;
+    const ShiftSum &p = route.sum;
+    for (std::size_t k = 0; k < m; k += W) {
+        const std::size_t len = m - k < std::size_t(W) ? m - k : std::size_t(W);
+        double xb[W], rb[W], kb[W];
+        for (int j = 0; j < W; ++j) {
+            // Lanes beyond the last point repeat it; their results are dropped.
+            const std::size_t i = k + (std::size_t(j) < len ? std::size_t(j) : len - 1);
+            xb[j] = y0[i];
+            rb[j] = beta_prefactor_at(p.prefactor, p.mu, y0[i], x0[i]) / p.a;
+            kb[j] = shift_growing_terms(p, y0[i], x0[i]);
+        }
+        const D r = simd::load_full<D>(rb);
+        if (p.n == 1) {
+            simd::store<D>(out + k, r, len);
+            continue;
+        }
+        const D xv = simd::load_full<D>(xb), kv = simd::load_full<D>(kb);
+        const L summed = (r != 0.0) & (r == r); // a zero or NaN prefactor is the result
+        L active = summed;
+        D d = simd::splat<D>(p.d0), w = d;
+        for (int i = 1; i <= p.n - 1 && simd::any_lane<W>(active); ++i) {
+            const D next = route.factor[i - 1] * xv * d;
+            d = active ? next : d;
+            w = active ? w + next : w;
+            const L stops = (static_cast<double>(i) > kv) & ~(d > kTarget * w);
+            active = active & ~stops;
+        }
+        simd::store<D>(out + k, summed ? r * w : r, len);
+    }
+}
+
+LANES_VERSIONS(void, shift_sum_w,
+               (const ShiftRoute &route, const double *x0, const double *y0, double *out, std::size_t m),
+               shift_sum_lanes, (route, x0, y0, out, m))
+
+typedef void (*ShiftFn)(const ShiftRoute &, const double *, const double *, double *, std::size_t);
+
+ShiftFn shift_for(int width) {
+    return simd::lane_version(width == kWidestLanes ? simd::lane_width() : width, shift_sum_w2, shift_sum_w4,
+                              shift_sum_w8);
+}
+
 // The points of a column in chunks: need(i, x, y) tells whether point i
 // takes the incomplete beta ratio at (x, y) (filling them), finish(i, r)
 // completes point i from that ratio's result, or from nothing (r null)
@@ -201,37 +284,62 @@ double nan_value() { return std::numeric_limits<double>::quiet_NaN(); }
 void incbeta_ratio_column(double a, double b, const double *x, const double *y, std::size_t m, IncbetaResult *out,
                           int width) {
     const SeriesFn series = series_for(width);
+    const ShiftFn shift = shift_for(width);
     SeriesTerms terms_ab, terms_ba;
     init_terms(terms_ab, a, b);
     init_terms(terms_ba, b, a);
-    double args_ab[kChunk], args_ba[kChunk], vals_ab[kChunk], vals_ba[kChunk];
+    ShiftRoute shift_ab, shift_ba;
+    shift_ab.formed = shift_ba.formed = false;
+    shift_ab.a = a;
+    shift_ab.b = b;
+    shift_ba.a = b;
+    shift_ba.b = a;
+    // Arguments gathered per route: the power series' x (a series route's
+    // only argument) and the shift routes' y.
+    double args[4][kChunk], args_y[2][kChunk], vals[4][kChunk], series_vals[2][kChunk];
     Plan plans[kChunk];
     for (std::size_t s = 0; s < m; s += kChunk) {
         const std::size_t n = m - s < kChunk ? m - s : kChunk;
-        std::size_t nab = 0, nba = 0;
+        std::size_t cnt[4] = {0, 0, 0, 0};
         for (std::size_t i = 0; i < n; ++i) {
-            plans[i] = plan_of(a, b, x[s + i], y[s + i]);
+            const double xi = x[s + i], yi = y[s + i];
+            plans[i] = plan_of(a, b, xi, yi);
             switch (plans[i].route) {
-            case Route::one_point: out[s + i] = incbeta_ratio(a, b, x[s + i], y[s + i]); break;
-            case Route::series_ab: args_ab[nab++] = x[s + i]; break;
-            case Route::series_ba: args_ba[nba++] = y[s + i]; break;
+            case Route::one_point: out[s + i] = incbeta_ratio(a, b, xi, yi); break;
+            case Route::series_ab: args[0][cnt[0]++] = xi; break;
+            case Route::series_ba: args[1][cnt[1]++] = yi; break;
+            case Route::shift_ab:
+                args_y[0][cnt[2]] = yi;
+                args[2][cnt[2]++] = xi;
+                break;
+            case Route::shift_ba:
+                args_y[1][cnt[3]] = xi;
+                args[3][cnt[3]++] = yi;
+                break;
             }
         }
-        series(terms_ab, args_ab, vals_ab, nab);
-        series(terms_ba, args_ba, vals_ba, nba);
-        nab = 0;
-        nba = 0;
+        series(terms_ab, args[0], vals[0], cnt[0]);
+        series(terms_ba, args[1], vals[1], cnt[1]);
+        ShiftRoute *routes[2] = {&shift_ab, &shift_ba};
+        for (int q = 0; q < 2; ++q) {
+            if (cnt[2 + q] == 0) continue;
+            ShiftRoute &route = *routes[q];
+            if (!route.formed) form_shift_route(route);
+            shift(route, args[2 + q], args_y[q], vals[2 + q], cnt[2 + q]);
+            series(route.series, args[2 + q], series_vals[q], cnt[2 + q]);
+            for (std::size_t i = 0; i < cnt[2 + q]; ++i) vals[2 + q][i] = vals[2 + q][i] + series_vals[q][i];
+        }
+        for (std::size_t q = 0; q < 4; ++q) cnt[q] = 0;
         for (std::size_t i = 0; i < n; ++i) {
             if (plans[i].route == Route::one_point) continue;
+            // Each route's value is the lower tail of its own parameter order.
+            const int q = static_cast<int>(plans[i].route) - 1;
+            const double v = vals[q][cnt[q]++];
+            const bool upper = plans[i].route == Route::series_ba || plans[i].route == Route::shift_ba;
             IncbetaResult r;
             r.method = plans[i].method;
-            if (plans[i].route == Route::series_ab) {
-                r.w = vals_ab[nab++];
-                r.w1 = compl_of(r.w);
-            } else {
-                r.w1 = vals_ba[nba++];
-                r.w = compl_of(r.w1);
-            }
+            r.w = upper ? compl_of(v) : v;
+            r.w1 = upper ? v : compl_of(v);
             out[s + i] = r;
         }
     }
