@@ -6,6 +6,7 @@
 #include "numeric_foundations.hpp"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace dist {
@@ -82,6 +83,24 @@ Plan plan_of(double a, double b, double x, double y) {
     if (b0 < 40.0 && b0 * x0 <= 0.7) return power_lower();
     if (b0 < 40.0 && x0 <= 0.7) return Plan{swapped ? Route::shift_ba : Route::shift_ab, IncbetaMethod::shift_power};
     return one_point;
+}
+
+// plan_of for finite a > 1 and b > 1, written with selections in place of
+// branches: the route of a point depends on where x lies, which varies
+// from point to point without a pattern a branch predictor could follow.
+Plan plan_above_one(double a, double b, double x, double y) {
+    const bool valid = (x > 0.0) & (x < 1.0) & (y > 0.0) & (y < 1.0) &
+                       !(std::fabs(((x + y) - 0.5) - 0.5) > 3.0 * kEpsilon);
+    const bool swapped = beta_mean_distance(a, b, x, y) < 0.0;
+    // Indexed by the swap, which the compiler would otherwise turn into a branch.
+    const double second[2] = {b, a}, first_x[2] = {x, y};
+    const double b0 = second[swapped], x0 = first_x[swapped];
+    const bool small_b = b0 < 40.0;
+    const bool series = small_b & (b0 * x0 <= 0.7);
+    const bool shift = small_b & !series & (x0 <= 0.7);
+    const int route = valid * (series * (static_cast<int>(Route::series_ab) + swapped) +
+                               shift * (static_cast<int>(Route::shift_ab) + swapped));
+    return Plan{static_cast<Route>(route), series ? IncbetaMethod::power_series : IncbetaMethod::shift_power};
 }
 
 // The per-term factors of the power series in (a, b), which depend on the
@@ -294,53 +313,60 @@ void incbeta_ratio_column(double a, double b, const double *x, const double *y, 
     shift_ab.b = b;
     shift_ba.a = b;
     shift_ba.b = a;
-    // Arguments gathered per route: the power series' x (a series route's
-    // only argument) and the shift routes' y.
+    const double inf = std::numeric_limits<double>::infinity();
+    const bool above_one = a > 1.0 && b > 1.0 && a != inf && b != inf;
+    // The points of a chunk listed by route (Route's values index the
+    // lists), and the arguments gathered per lane route: the power series'
+    // x (a series route's only argument) and the shift routes' y.
+    std::uint16_t at[5][kChunk];
     double args[4][kChunk], args_y[2][kChunk], vals[4][kChunk], series_vals[2][kChunk];
     Plan plans[kChunk];
     for (std::size_t s = 0; s < m; s += kChunk) {
         const std::size_t n = m - s < kChunk ? m - s : kChunk;
-        std::size_t cnt[4] = {0, 0, 0, 0};
+        std::size_t cnt[5] = {0, 0, 0, 0, 0};
         for (std::size_t i = 0; i < n; ++i) {
             const double xi = x[s + i], yi = y[s + i];
-            plans[i] = plan_of(a, b, xi, yi);
-            switch (plans[i].route) {
-            case Route::one_point: out[s + i] = incbeta_ratio(a, b, xi, yi); break;
-            case Route::series_ab: args[0][cnt[0]++] = xi; break;
-            case Route::series_ba: args[1][cnt[1]++] = yi; break;
-            case Route::shift_ab:
-                args_y[0][cnt[2]] = yi;
-                args[2][cnt[2]++] = xi;
-                break;
-            case Route::shift_ba:
-                args_y[1][cnt[3]] = xi;
-                args[3][cnt[3]++] = yi;
-                break;
-            }
+            plans[i] = above_one ? plan_above_one(a, b, xi, yi) : plan_of(a, b, xi, yi);
+            const int q = static_cast<int>(plans[i].route);
+            at[q][cnt[q]++] = static_cast<std::uint16_t>(i);
         }
-        series(terms_ab, args[0], vals[0], cnt[0]);
-        series(terms_ba, args[1], vals[1], cnt[1]);
+        for (std::size_t j = 0; j < cnt[0]; ++j) {
+            const std::size_t i = s + at[0][j];
+            out[i] = incbeta_ratio(a, b, x[i], y[i]);
+        }
+        for (std::size_t j = 0; j < cnt[1]; ++j) args[0][j] = x[s + at[1][j]];
+        for (std::size_t j = 0; j < cnt[2]; ++j) args[1][j] = y[s + at[2][j]];
+        for (std::size_t j = 0; j < cnt[3]; ++j) {
+            args[2][j] = x[s + at[3][j]];
+            args_y[0][j] = y[s + at[3][j]];
+        }
+        for (std::size_t j = 0; j < cnt[4]; ++j) {
+            args[3][j] = y[s + at[4][j]];
+            args_y[1][j] = x[s + at[4][j]];
+        }
+        series(terms_ab, args[0], vals[0], cnt[1]);
+        series(terms_ba, args[1], vals[1], cnt[2]);
         ShiftRoute *routes[2] = {&shift_ab, &shift_ba};
         for (int q = 0; q < 2; ++q) {
-            if (cnt[2 + q] == 0) continue;
+            const std::size_t len = cnt[3 + q];
+            if (len == 0) continue;
             ShiftRoute &route = *routes[q];
             if (!route.formed) form_shift_route(route);
-            shift(route, args[2 + q], args_y[q], vals[2 + q], cnt[2 + q]);
-            series(route.series, args[2 + q], series_vals[q], cnt[2 + q]);
-            for (std::size_t i = 0; i < cnt[2 + q]; ++i) vals[2 + q][i] = vals[2 + q][i] + series_vals[q][i];
+            shift(route, args[2 + q], args_y[q], vals[2 + q], len);
+            series(route.series, args[2 + q], series_vals[q], len);
+            for (std::size_t i = 0; i < len; ++i) vals[2 + q][i] = vals[2 + q][i] + series_vals[q][i];
         }
-        for (std::size_t q = 0; q < 4; ++q) cnt[q] = 0;
-        for (std::size_t i = 0; i < n; ++i) {
-            if (plans[i].route == Route::one_point) continue;
-            // Each route's value is the lower tail of its own parameter order.
-            const int q = static_cast<int>(plans[i].route) - 1;
-            const double v = vals[q][cnt[q]++];
-            const bool upper = plans[i].route == Route::series_ba || plans[i].route == Route::shift_ba;
-            IncbetaResult r;
-            r.method = plans[i].method;
-            r.w = upper ? compl_of(v) : v;
-            r.w1 = upper ? v : compl_of(v);
-            out[s + i] = r;
+        // Each route's value is the lower tail of its own parameter order.
+        for (int q = 1; q < 5; ++q) {
+            const bool upper = q == static_cast<int>(Route::series_ba) || q == static_cast<int>(Route::shift_ba);
+            for (std::size_t j = 0; j < cnt[q]; ++j) {
+                const double v = vals[q - 1][j];
+                IncbetaResult r;
+                r.method = plans[at[q][j]].method;
+                r.w = upper ? compl_of(v) : v;
+                r.w1 = upper ? v : compl_of(v);
+                out[s + at[q][j]] = r;
+            }
         }
     }
 }
