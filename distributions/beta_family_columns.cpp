@@ -103,6 +103,24 @@ Plan plan_above_one(double a, double b, double x, double y) {
     return Plan{static_cast<Route>(route), series ? IncbetaMethod::power_series : IncbetaMethod::shift_power};
 }
 
+// plan_of for finite parameters with min(a, b) <= 1 < max(a, b) and
+// neither below kTarget (so neither tiny-parameter series applies), with
+// selections in place of branches where they decide between the series.
+Plan plan_one_above(double a, double b, double x, double y) {
+    const bool valid = (x > 0.0) & (x < 1.0) & (y > 0.0) & (y < 1.0) &
+                       !(std::fabs(((x + y) - 0.5) - 0.5) > 3.0 * kEpsilon);
+    const bool swapped = x > 0.5;
+    const double first[2] = {a, b}, second[2] = {b, a}, first_x[2] = {x, y};
+    const double a0 = first[swapped], b0 = second[swapped], x0 = first_x[swapped];
+    const bool b_small = b0 <= 1.0;
+    const bool upper = !b_small & (x0 >= 0.3);
+    const bool near_zero = !b_small & (x0 < 0.1);
+    const bool lower = b_small | (near_zero && std::pow(x0 * b0, a0) <= 0.7);
+    const int route = valid * (lower * (static_cast<int>(Route::series_ab) + swapped) +
+                               upper * (static_cast<int>(Route::series_ba) - swapped));
+    return Plan{static_cast<Route>(route), upper ? IncbetaMethod::power_series_compl : IncbetaMethod::power_series};
+}
+
 // The per-term factors of the power series in (a, b), which depend on the
 // term's index only: term n multiplies the running coefficient by
 // 0.5 + (0.5 - b/n) and divides it by a + n. Formed once per column, as
@@ -314,7 +332,9 @@ void incbeta_ratio_column(double a, double b, const double *x, const double *y, 
     shift_ba.a = b;
     shift_ba.b = a;
     const double inf = std::numeric_limits<double>::infinity();
-    const bool above_one = a > 1.0 && b > 1.0 && a != inf && b != inf;
+    const bool finite = a == a && b == b && a != inf && b != inf;
+    const bool above_one = finite && a > 1.0 && b > 1.0;
+    const bool one_above = finite && min_of(a, b) >= kTarget && min_of(a, b) <= 1.0 && max_of(a, b) > 1.0;
     // The points of a chunk listed by route (Route's values index the
     // lists), and the arguments gathered per lane route: the power series'
     // x (a series route's only argument) and the shift routes' y.
@@ -326,7 +346,9 @@ void incbeta_ratio_column(double a, double b, const double *x, const double *y, 
         std::size_t cnt[5] = {0, 0, 0, 0, 0};
         for (std::size_t i = 0; i < n; ++i) {
             const double xi = x[s + i], yi = y[s + i];
-            plans[i] = above_one ? plan_above_one(a, b, xi, yi) : plan_of(a, b, xi, yi);
+            plans[i] = above_one   ? plan_above_one(a, b, xi, yi)
+                       : one_above ? plan_one_above(a, b, xi, yi)
+                                   : plan_of(a, b, xi, yi);
             const int q = static_cast<int>(plans[i].route);
             at[q][cnt[q]++] = static_cast<std::uint16_t>(i);
         }
