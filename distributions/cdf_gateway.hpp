@@ -13,6 +13,7 @@
 #define DISTRIBUTIONS_CDF_GATEWAY_HPP
 
 #include "mex.h"
+#include "parameter_memo.hpp"
 
 #include <cstddef>
 
@@ -52,6 +53,22 @@ GatewayCall open_gateway(const GatewaySpec &spec, int nlhs, mxArray *plhs[], int
 template <class Element>
 void gateway_loop(const GatewayCall &call, Element element) {
     for (std::size_t i = 0; i < call.m; ++i) call.values[i] = element(call.values[i]);
+}
+
+// gateway_loop for points that recur, as the counts of a discrete
+// distribution do (a column of a million counts may hold a few dozen
+// distinct values): each distinct point, told by its bits, is evaluated
+// once among the recent ones and its result reused, which is the result
+// element gives for it. Short columns take the plain loop.
+template <class Element>
+void gateway_loop_recurring(const GatewayCall &call, Element element) {
+    constexpr std::size_t kShortColumn = 64;
+    if (call.m < kShortColumn) {
+        gateway_loop(call, element);
+        return;
+    }
+    dist::ParameterMemo<1, 2048> seen{};
+    for (std::size_t i = 0; i < call.m; ++i) call.values[i] = dist::remembered(seen, element, call.values[i]);
 }
 
 } // namespace cdfgate

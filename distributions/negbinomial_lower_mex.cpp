@@ -21,7 +21,8 @@ void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     const dist::ParameterMemoScope remember_parameters;
     const double successes = call.param[0], pr = call.param[1];
     const double ompr = 1.0 - pr;
-    cdfgate::gateway_loop(call, [&](double s) {
+    // Counts recur: each distinct one is evaluated once.
+    cdfgate::gateway_loop_recurring(call, [&](double s) {
         return dist::lower_tail_or_nan(dist::negbinomial_tails(s, successes, pr, ompr));
     });
 }

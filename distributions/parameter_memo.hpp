@@ -4,7 +4,8 @@
 // point of its column, or, where a point enters a parameter (the count of
 // the negative binomial), with the few values that recur; the memory makes
 // that work happen once per distinct argument set without a change to the
-// callers.
+// callers. The same memory serves the count CDFs, whose whole result is a
+// function of a count that recurs along the column (cdf_gateway.hpp).
 //
 // Arguments are matched by their bit patterns, so +0 and -0 are told
 // apart and a NaN argument is remembered like any other; a remembered

@@ -15,7 +15,8 @@ const cdfgate::GatewaySpec kSpec = {2, "poisson_lower: 2 inputs required.", "poi
 void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     const cdfgate::GatewayCall call = cdfgate::open_gateway(kSpec, nlhs, plhs, nrhs, prhs);
     const double a = call.param[0];
-    cdfgate::gateway_loop(call, [&](double x) {
+    // Counts recur: each distinct one is evaluated once.
+    cdfgate::gateway_loop_recurring(call, [&](double x) {
         return dist::lower_tail_or_nan(dist::poisson_tails(x, a));
     });
 }

@@ -1,5 +1,6 @@
 // The five beta-side CDF plug-ins end to end through the host: messages in
-// order, shapes of the result, edge values, infinite parameters, and the
+// order, shapes of the result, edge values, recurring counts (with the
+// gamma side's Poisson), infinite parameters, and the
 // accuracy figures of beta_accuracy over the reference grids.
 #include "beta_accuracy_grid.hpp"
 #include "noncentral_f.hpp"
@@ -9,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <vector>
 
 using mexhost::make_scalar;
 
@@ -101,6 +104,30 @@ TEST(BetaPlugins, FirstColumnAndEdgeValues) {
     EXPECT_NEAR(n[0], 0.46636, 5e-6);
     EXPECT_EQ(n[1], 0.0);
     EXPECT_EQ(n[2], 0.0);
+}
+
+// The count CDFs evaluate each distinct count of a column once and reuse the
+// result: every element equals the one-element call, bit for bit, with
+// signed zeros, NaN, fractional and negative counts among the repeats and
+// more distinct counts than the memory holds.
+TEST(BetaPlugins, RecurringCountsGiveTheOneElementResults) {
+    std::vector<double> counts;
+    for (int i = 0; i < 6000; ++i) counts.push_back(i % 3 == 0 ? double(i % 4099) : double((i * 7) % 31));
+    for (double v : {0.0, -0.0, kNaN, 2.5, -1.0, -2.0, 1e6, kInf, -kInf}) counts.insert(counts.begin() + 40, {v, v});
+    auto col = testutil::col(counts);
+    auto r = make_scalar(5), p = make_scalar(0.4), mean = make_scalar(10);
+    const std::vector<std::vector<const mxArray *>> calls = {{col.get(), r.get(), p.get()}, {col.get(), mean.get()}};
+    const char *names[] = {"negbinomial_lower", "poisson_lower"};
+    for (int k = 0; k < 2; ++k) {
+        auto got = run(names[k], calls[k], counts.size());
+        for (std::size_t i = 0; i < counts.size(); ++i) {
+            auto one = testutil::col({counts[i]});
+            std::vector<const mxArray *> args = calls[k];
+            args[0] = one.get();
+            const double want = run(names[k], args, 1).at(0);
+            ASSERT_EQ(std::memcmp(&got[i], &want, sizeof want), 0) << names[k] << " at " << counts[i];
+        }
+    }
 }
 
 TEST(BetaPlugins, InfiniteParametersEndWithTheLimitOrNaN) {
