@@ -103,6 +103,63 @@ Plan plan_above_one(double a, double b, double x, double y) {
     return Plan{static_cast<Route>(route), series ? IncbetaMethod::power_series : IncbetaMethod::shift_power};
 }
 
+// plan_above_one for W points at a time. The distance from the mean takes
+// the rounding error of its product from Dekker's exact product (the
+// factors split in halves of 26 bits) instead of a fused multiply-add:
+// both give the error exactly where no partial product overflows or
+// underflows, which holds for s = a + b below 2^996 and products above
+// 2^-900; a block with a lane outside that takes the one-point plans.
+template <int W>
+LANE_INLINE void plans_above_one_lanes(double a, double b, const double *x, const double *y, Plan *plans,
+                                       std::size_t n) {
+    typedef typename simd::Lanes<W>::D D;
+    typedef typename simd::Lanes<W>::L L;
+    // a + b = s + es exactly, as in beta_mean_distance.
+    const double s = a + b;
+    const double bb = s - a;
+    const double es = (a - (s - bb)) + (b - bb);
+    const double split = 134217729.0; // 2^27 + 1
+    const double s_hi = (split * s) - ((split * s) - s), s_lo = s - s_hi;
+    const bool s_safe = s < 0x1p996;
+    std::size_t k = 0;
+    for (; s_safe && k + W <= n; k += W) {
+        const D xv = simd::load_full<D>(x + k), yv = simd::load_full<D>(y + k);
+        const D sum = (xv + yv) - 0.5;
+        const D off = sum - 0.5;
+        const L valid = (xv > 0.0) & (xv < 1.0) & (yv > 0.0) & (yv < 1.0) & ~((off < 0.0 ? -off : off) > 3.0 * kEpsilon);
+        // lambda = ((p - b) + ep) + es y for a > b, ((a - p) - ep) - es x otherwise, p = s t rounded.
+        const D t = a > b ? yv : xv;
+        const D p = s * t;
+        const D c = split * t;
+        const D t_hi = c - (c - t), t_lo = t - t_hi;
+        const D ep = (((s_hi * t_hi - p) + s_hi * t_lo) + s_lo * t_hi) + s_lo * t_lo;
+        const L exact = (p > 0x1p-900) & (p < 0x1p996);
+        if (simd::any_lane<W>(valid & ~exact)) {
+            for (int j = 0; j < W; ++j) plans[k + j] = plan_above_one(a, b, x[k + j], y[k + j]);
+            continue;
+        }
+        const D lambda = a > b ? ((p - b) + ep) + es * yv : ((a - p) - ep) - es * xv;
+        const L swapped = lambda < 0.0;
+        const D b0 = swapped ? simd::splat<D>(a) : simd::splat<D>(b);
+        const D x0 = swapped ? yv : xv;
+        const L small_b = b0 < 40.0;
+        const L series = small_b & (b0 * x0 <= 0.7);
+        const L shift = small_b & ~series & (x0 <= 0.7);
+        for (int j = 0; j < W; ++j) {
+            const int sw = swapped[j] != 0;
+            const int route = (valid[j] != 0) * ((series[j] != 0) * (static_cast<int>(Route::series_ab) + sw) +
+                                                 (shift[j] != 0) * (static_cast<int>(Route::shift_ab) + sw));
+            plans[k + j] = Plan{static_cast<Route>(route),
+                                series[j] != 0 ? IncbetaMethod::power_series : IncbetaMethod::shift_power};
+        }
+    }
+    for (; k < n; ++k) plans[k] = plan_above_one(a, b, x[k], y[k]);
+}
+
+LANES_VERSIONS(void, plans_above_one_w,
+               (double a, double b, const double *x, const double *y, Plan *plans, std::size_t n),
+               plans_above_one_lanes, (a, b, x, y, plans, n))
+
 // plan_of for finite parameters with min(a, b) <= 1 < max(a, b) and
 // neither below kTarget (so neither tiny-parameter series applies), with
 // selections in place of branches where they decide between the series.
@@ -322,6 +379,8 @@ void incbeta_ratio_column(double a, double b, const double *x, const double *y, 
                           int width) {
     const SeriesFn series = series_for(width);
     const ShiftFn shift = shift_for(width);
+    const int lanes = width == kWidestLanes ? simd::lane_width() : width;
+    const auto plans_above_one = simd::lane_version(lanes, plans_above_one_w2, plans_above_one_w4, plans_above_one_w8);
     SeriesTerms terms_ab, terms_ba;
     init_terms(terms_ab, a, b);
     init_terms(terms_ba, b, a);
@@ -344,11 +403,9 @@ void incbeta_ratio_column(double a, double b, const double *x, const double *y, 
     for (std::size_t s = 0; s < m; s += kChunk) {
         const std::size_t n = m - s < kChunk ? m - s : kChunk;
         std::size_t cnt[5] = {0, 0, 0, 0, 0};
+        if (above_one) plans_above_one(a, b, x + s, y + s, plans, n);
         for (std::size_t i = 0; i < n; ++i) {
-            const double xi = x[s + i], yi = y[s + i];
-            plans[i] = above_one   ? plan_above_one(a, b, xi, yi)
-                       : one_above ? plan_one_above(a, b, xi, yi)
-                                   : plan_of(a, b, xi, yi);
+            if (!above_one) plans[i] = one_above ? plan_one_above(a, b, x[s + i], y[s + i]) : plan_of(a, b, x[s + i], y[s + i]);
             const int q = static_cast<int>(plans[i].route);
             at[q][cnt[q]++] = static_cast<std::uint16_t>(i);
         }
