@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace dist {
@@ -126,14 +127,16 @@ LANE_INLINE void plans_above_one_lanes(double a, double b, const double *x, cons
         const D xv = simd::load_full<D>(x + k), yv = simd::load_full<D>(y + k);
         const D sum = (xv + yv) - 0.5;
         const D off = sum - 0.5;
-        const L valid = (xv > 0.0) & (xv < 1.0) & (yv > 0.0) & (yv < 1.0) & ~((off < 0.0 ? -off : off) > 3.0 * kEpsilon);
+        using simd::opaque;
+        const L valid = opaque<L>(xv > 0.0) & opaque<L>(xv < 1.0) & opaque<L>(yv > 0.0) & opaque<L>(yv < 1.0) &
+                        ~opaque<L>((off < 0.0 ? -off : off) > 3.0 * kEpsilon);
         // lambda = ((p - b) + ep) + es y for a > b, ((a - p) - ep) - es x otherwise, p = s t rounded.
         const D t = a > b ? yv : xv;
         const D p = s * t;
         const D c = split * t;
         const D t_hi = c - (c - t), t_lo = t - t_hi;
         const D ep = (((s_hi * t_hi - p) + s_hi * t_lo) + s_lo * t_hi) + s_lo * t_lo;
-        const L exact = (p > 0x1p-900) & (p < 0x1p996);
+        const L exact = opaque<L>(p > 0x1p-900) & opaque<L>(p < 0x1p996);
         if (simd::any_lane<W>(valid & ~exact)) {
             for (int j = 0; j < W; ++j) plans[k + j] = plan_above_one(a, b, x[k + j], y[k + j]);
             continue;
@@ -142,16 +145,21 @@ LANE_INLINE void plans_above_one_lanes(double a, double b, const double *x, cons
         const L swapped = lambda < 0.0;
         const D b0 = swapped ? simd::splat<D>(a) : simd::splat<D>(b);
         const D x0 = swapped ? yv : xv;
-        const L small_b = b0 < 40.0;
-        const L series = small_b & (b0 * x0 <= 0.7);
-        const L shift = small_b & ~series & (x0 <= 0.7);
-        for (int j = 0; j < W; ++j) {
-            const int sw = swapped[j] != 0;
-            const int route = (valid[j] != 0) * ((series[j] != 0) * (static_cast<int>(Route::series_ab) + sw) +
-                                                 (shift[j] != 0) * (static_cast<int>(Route::shift_ab) + sw));
-            plans[k + j] = Plan{static_cast<Route>(route),
-                                series[j] != 0 ? IncbetaMethod::power_series : IncbetaMethod::shift_power};
-        }
+        const L small_b = opaque<L>(b0 < 40.0);
+        const L series = small_b & opaque<L>(b0 * x0 <= 0.7);
+        const L shift = small_b & ~series & opaque<L>(x0 <= 0.7);
+        // The routes as a vector, then stored: reading the masks lane by
+        // lane would have the compiler form them lane by lane as well.
+        const L sw = swapped & 1;
+        const L chosen = series ? sw + static_cast<int>(Route::series_ab)
+                                : (shift ? sw + static_cast<int>(Route::shift_ab) : L{});
+        const L route = valid ? chosen : L{};
+        long long routes[W], by_series[W];
+        std::memcpy(routes, &route, sizeof routes);
+        std::memcpy(by_series, &series, sizeof by_series);
+        for (int j = 0; j < W; ++j)
+            plans[k + j] = Plan{static_cast<Route>(routes[j]),
+                                by_series[j] != 0 ? IncbetaMethod::power_series : IncbetaMethod::shift_power};
     }
     for (; k < n; ++k) plans[k] = plan_above_one(a, b, x[k], y[k]);
 }
@@ -331,7 +339,7 @@ LANE_INLINE void shift_sum_lanes(const ShiftRoute &route, const double *x0, cons
             const D next = route.factor[i - 1] * xv * d;
             d = active ? next : d;
             w = active ? w + next : w;
-            const L stops = (static_cast<double>(i) > kv) & ~(d > kTarget * w);
+            const L stops = simd::opaque<L>(static_cast<double>(i) > kv) & ~simd::opaque<L>(d > kTarget * w);
             active = active & ~stops;
         }
         simd::store<D>(out + k, summed ? r * w : r, len);

@@ -65,6 +65,17 @@ template <int W> struct Lanes {
     typedef unsigned long long U __attribute__((vector_size(W * sizeof(double))));
 };
 
+// The mask m unchanged, hidden from the optimiser. A lane template is
+// compiled for the generic target before it is inlined into a width's
+// function, and there GCC folds a logical operation on two comparison
+// results into a form it then builds lane by lane (one scalar comparison
+// per lane); comparison results passed through this before they are
+// combined stay vector masks.
+template <class L> LANE_INLINE L opaque(L m) {
+    __asm__("" : "+m"(m));
+    return m;
+}
+
 // Whether any lane of a mask (all ones or all zeros per lane) is set: the
 // halves are combined until one lane is left, a few vector operations in
 // place of one extraction per lane.
