@@ -186,6 +186,51 @@ Plan plan_one_above(double a, double b, double x, double y) {
     return Plan{static_cast<Route>(route), upper ? IncbetaMethod::power_series_compl : IncbetaMethod::power_series};
 }
 
+// plan_one_above for W points at a time (the power of the points near 0
+// taken lane by lane where it decides).
+template <int W>
+LANE_INLINE void plans_one_above_lanes(double a, double b, const double *x, const double *y, Plan *plans,
+                                       std::size_t n) {
+    typedef typename simd::Lanes<W>::D D;
+    typedef typename simd::Lanes<W>::L L;
+    using simd::opaque;
+    std::size_t k = 0;
+    for (; k + W <= n; k += W) {
+        const D xv = simd::load_full<D>(x + k), yv = simd::load_full<D>(y + k);
+        const D off = ((xv + yv) - 0.5) - 0.5;
+        const L valid = opaque<L>(xv > 0.0) & opaque<L>(xv < 1.0) & opaque<L>(yv > 0.0) & opaque<L>(yv < 1.0) &
+                        ~opaque<L>((off < 0.0 ? -off : off) > 3.0 * kEpsilon);
+        const L swapped = opaque<L>(xv > 0.5);
+        const D a0 = swapped ? simd::splat<D>(b) : simd::splat<D>(a);
+        const D b0 = swapped ? simd::splat<D>(a) : simd::splat<D>(b);
+        const D x0 = swapped ? yv : xv;
+        const L b_small = opaque<L>(b0 <= 1.0);
+        const L upper = ~b_small & opaque<L>(x0 >= 0.3);
+        const L near_zero = ~b_small & opaque<L>(x0 < 0.1);
+        L lower = b_small;
+        if (simd::any_lane<W>(near_zero)) {
+            const D scaled = x0 * b0;
+            for (int j = 0; j < W; ++j)
+                if (near_zero[j] && std::pow(scaled[j], a0[j]) <= 0.7) lower[j] = -1;
+        }
+        const L sw = swapped & 1;
+        const L chosen = lower ? sw + static_cast<int>(Route::series_ab)
+                               : (upper ? static_cast<int>(Route::series_ba) - sw : L{});
+        const L route = valid ? chosen : L{};
+        long long routes[W], by_upper[W];
+        std::memcpy(routes, &route, sizeof routes);
+        std::memcpy(by_upper, &upper, sizeof by_upper);
+        for (int j = 0; j < W; ++j)
+            plans[k + j] = Plan{static_cast<Route>(routes[j]),
+                                by_upper[j] != 0 ? IncbetaMethod::power_series_compl : IncbetaMethod::power_series};
+    }
+    for (; k < n; ++k) plans[k] = plan_one_above(a, b, x[k], y[k]);
+}
+
+LANES_VERSIONS(void, plans_one_above_w,
+               (double a, double b, const double *x, const double *y, Plan *plans, std::size_t n),
+               plans_one_above_lanes, (a, b, x, y, plans, n))
+
 // The per-term factors of the power series in (a, b), which depend on the
 // term's index only: term n multiplies the running coefficient by
 // 0.5 + (0.5 - b/n) and divides it by a + n. Formed once per column, as
@@ -389,6 +434,7 @@ void incbeta_ratio_column(double a, double b, const double *x, const double *y, 
     const ShiftFn shift = shift_for(width);
     const int lanes = width == kWidestLanes ? simd::lane_width() : width;
     const auto plans_above_one = simd::lane_version(lanes, plans_above_one_w2, plans_above_one_w4, plans_above_one_w8);
+    const auto plans_one_above = simd::lane_version(lanes, plans_one_above_w2, plans_one_above_w4, plans_one_above_w8);
     SeriesTerms terms_ab, terms_ba;
     init_terms(terms_ab, a, b);
     init_terms(terms_ba, b, a);
@@ -411,9 +457,12 @@ void incbeta_ratio_column(double a, double b, const double *x, const double *y, 
     for (std::size_t s = 0; s < m; s += kChunk) {
         const std::size_t n = m - s < kChunk ? m - s : kChunk;
         std::size_t cnt[5] = {0, 0, 0, 0, 0};
-        if (above_one) plans_above_one(a, b, x + s, y + s, plans, n);
+        if (above_one)
+            plans_above_one(a, b, x + s, y + s, plans, n);
+        else if (one_above)
+            plans_one_above(a, b, x + s, y + s, plans, n);
         for (std::size_t i = 0; i < n; ++i) {
-            if (!above_one) plans[i] = one_above ? plan_one_above(a, b, x[s + i], y[s + i]) : plan_of(a, b, x[s + i], y[s + i]);
+            if (!above_one && !one_above) plans[i] = plan_of(a, b, x[s + i], y[s + i]);
             const int q = static_cast<int>(plans[i].route);
             at[q][cnt[q]++] = static_cast<std::uint16_t>(i);
         }
