@@ -146,10 +146,39 @@ double incbeta_asymptotic(double a, double b, double lambda, double eps) {
     return e0 * t * u * sum;
 }
 
-LargeAExpansion incbeta_large_a_expansion(double a, double b, double x, double y, double partial, double eps) {
+LargeA large_a_of(double a, double b) {
+    LargeA p{};
+    p.a = a;
+    p.b = b;
+    p.bm1 = (b - 0.5) - 0.5;  // b - 1
+    p.nu = a + 0.5 * p.bm1;   // the expansion's large parameter
+    p.gamma_factor = b * (1.0 + recip_gamma_minus_one(b));
+    p.log_scale = log_gamma_quotient(b, a) + b * std::log(p.nu);
+    const double rnu = 1.0 / p.nu;
+    p.v = 0.25 * (rnu * rnu);
+    // The series' coefficients: c[n] = 1/(2n + 1)! and d[n] from the
+    // earlier ones; they depend on b only.
+    double c[LargeA::kTerms + 1], cn = 1.0, nn = 0.0;
+    for (int n = 1; n <= LargeA::kTerms; ++n) {
+        nn = nn + 2.0;
+        cn = cn / (nn * (nn + 1.0));
+        c[n] = cn;
+        double s = 0.0;
+        if (n > 1) {
+            double coef = b - n;
+            for (int i = 1; i <= n - 1; ++i) {
+                s = s + coef * c[i] * p.d[n - i];
+                coef = coef + b;
+            }
+        }
+        p.d[n] = p.bm1 * cn + s / n;
+    }
+    return p;
+}
+
+LargeAExpansion large_a_at(const LargeA &p, double x, double y, double partial, double eps) {
     const LargeAExpansion not_formed{partial, false};
-    const double bm1 = (b - 0.5) - 0.5; // b - 1
-    const double nu = a + 0.5 * bm1;    // the expansion's large parameter
+    const double a = p.a, b = p.b, bm1 = p.bm1, nu = p.nu;
     double lnx;
     if (y > 0.375) {
         lnx = std::log(x);
@@ -162,10 +191,9 @@ LargeAExpansion incbeta_large_a_expansion(double a, double b, double x, double y
     }
 
     // r = exp(-z) z^b / Gamma(b), with exp(-z) written as x^a x^(bm1/2).
-    double r = b * (1.0 + recip_gamma_minus_one(b)) * std::exp(b * std::log(z));
+    double r = p.gamma_factor * std::exp(b * std::log(z));
     r = r * std::exp(a * lnx) * std::exp(0.5 * bm1 * lnx);
-    double u = log_gamma_quotient(b, a) + b * std::log(nu);
-    u = r * std::exp(-u);
+    const double u = r * std::exp(-p.log_scale);
     if (zero_or_nan(u)) {
         return not_formed;
     }
@@ -174,31 +202,17 @@ LargeAExpansion incbeta_large_a_expansion(double a, double b, double x, double y
     const double q = gamma.q;
 
     // The series in v = 1/(2 nu)^2: j the incomplete gamma integrals, t the
-    // powers of (ln x / 2)^2, cn and d[n] its coefficients; l scales the
+    // powers of (ln x / 2)^2 and d[n] its coefficients; l scales the
     // running value into the series' units for the stopping test.
-    const double rnu = 1.0 / nu;
-    const double v = 0.25 * (rnu * rnu);
     const double t2 = 0.25 * lnx * lnx;
     const double l = partial / u;
-    double j = q / r, sum = j, t = 1.0, cn = 1.0, nn = 0.0;
-    double c[31], d[31]; // indices 1..30
-    for (int n = 1; n <= 30; ++n) {
+    double j = q / r, sum = j, t = 1.0, nn = 0.0;
+    for (int n = 1; n <= LargeA::kTerms; ++n) {
         const double bp2n = b + nn;
-        j = (bp2n * (bp2n + 1.0) * j + (z + bp2n + 1.0) * t) * v;
+        j = (bp2n * (bp2n + 1.0) * j + (z + bp2n + 1.0) * t) * p.v;
         nn = nn + 2.0;
         t = t * t2;
-        cn = cn / (nn * (nn + 1.0));
-        c[n] = cn;
-        double s = 0.0;
-        if (n > 1) {
-            double coef = b - n;
-            for (int i = 1; i <= n - 1; ++i) {
-                s = s + coef * c[i] * d[n - i];
-                coef = coef + b;
-            }
-        }
-        d[n] = bm1 * cn + s / n;
-        const double dj = d[n] * j;
+        const double dj = p.d[n] * j;
         sum = sum + dj;
         if (sum <= 0.0) {
             return not_formed;
@@ -206,6 +220,10 @@ LargeAExpansion incbeta_large_a_expansion(double a, double b, double x, double y
         if (std::fabs(dj) <= eps * (sum + l)) break;
     }
     return {partial + u * sum, true};
+}
+
+LargeAExpansion incbeta_large_a_expansion(double a, double b, double x, double y, double partial, double eps) {
+    return large_a_at(large_a_of(a, b), x, y, partial, eps);
 }
 
 } // namespace dist

@@ -125,6 +125,18 @@ struct LargeAExpansion {
 };
 LargeAExpansion incbeta_large_a_expansion(double a, double b, double x, double y, double partial, double eps);
 
+// The same expansion in two parts: what depends on a and b only (the
+// scaling by Gamma values and the series' coefficients, formed once by
+// large_a_of), and large_a_at, which completes it for one point with the
+// operations of the one-step form in their order.
+struct LargeA {
+    static constexpr int kTerms = 30;
+    double a, b, bm1, nu, gamma_factor, log_scale, v;
+    double d[kTerms + 1]; // indices 1..kTerms
+};
+LargeA large_a_of(double a, double b);
+LargeAExpansion large_a_at(const LargeA &p, double x, double y, double partial, double eps);
+
 } // namespace dist
 
 #endif
