@@ -23,13 +23,25 @@ constexpr std::size_t kChunk = 256;
 
 double compl_of(double v) { return 0.5 + (0.5 - v); }
 
-// The outcomes of incbeta_ratio(a, b, x, y) run in lanes: series_ab is
-// incbeta_power_series(a, b, x) and gives the lower tail, series_ba is
-// incbeta_power_series(b, a, y) and gives the upper tail; shift_ab is the
-// shift of b to (0, 1] by its whole part and then the power series on
-// (a, x), giving the lower tail, shift_ba the same with the roles of
-// (a, x) and (b, y) exchanged, giving the upper tail.
-enum class Route { one_point, series_ab, series_ba, shift_ab, shift_ba };
+// The outcomes of incbeta_ratio(a, b, x, y) taken by the column code,
+// each on its own arguments (x0, y0): (x, y) for the _ab routes, (y, x)
+// for the _ba ones, the parameters (a0, b0) in the same order.
+//   series_ab, series_ba: the power series I_x0(a0, b0)
+//   shift_ab, shift_ba: b0 shifted to (0, 1] by its whole part, then the
+//     power series
+//   large_a_ab, large_a_ba: 1 - I_x0(a0, b0) by the large-a expansion on
+//     (b0, a0, y0, x0), after a shift of b0 by 20 when b0 <= 15
+// The series and shift sums run in vector lanes; the expansion, which
+// calls the incomplete gamma ratio, point by point from parameter parts
+// formed once.
+enum class Route { one_point, series_ab, series_ba, shift_ab, shift_ba, large_a_ab, large_a_ba };
+constexpr int kRoutes = 7;
+
+// Whether a route's value is the upper tail in the caller's order.
+constexpr bool gives_upper(int route) {
+    return route == static_cast<int>(Route::series_ba) || route == static_cast<int>(Route::shift_ba) ||
+           route == static_cast<int>(Route::large_a_ab);
+}
 
 struct Plan {
     Route route;
@@ -181,9 +193,14 @@ Plan plan_one_above(double a, double b, double x, double y) {
     const bool upper = !b_small & (x0 >= 0.3);
     const bool near_zero = !b_small & (x0 < 0.1);
     const bool lower = b_small | (near_zero && std::pow(x0 * b0, a0) <= 0.7);
+    const bool large_a = !lower & !upper;
     const int route = valid * (lower * (static_cast<int>(Route::series_ab) + swapped) +
-                               upper * (static_cast<int>(Route::series_ba) - swapped));
-    return Plan{static_cast<Route>(route), upper ? IncbetaMethod::power_series_compl : IncbetaMethod::power_series};
+                               upper * (static_cast<int>(Route::series_ba) - swapped) +
+                               large_a * (static_cast<int>(Route::large_a_ab) + swapped));
+    const IncbetaMethod expansion = b0 > 15.0 ? IncbetaMethod::large_a_expansion : IncbetaMethod::shift20_large_a;
+    return Plan{static_cast<Route>(route), upper   ? IncbetaMethod::power_series_compl
+                                           : lower ? IncbetaMethod::power_series
+                                                   : expansion};
 }
 
 // plan_one_above for W points at a time (the power of the points near 0
@@ -215,14 +232,22 @@ LANE_INLINE void plans_one_above_lanes(double a, double b, const double *x, cons
         }
         const L sw = swapped & 1;
         const L chosen = lower ? sw + static_cast<int>(Route::series_ab)
-                               : (upper ? static_cast<int>(Route::series_ba) - sw : L{});
+                               : (upper ? static_cast<int>(Route::series_ba) - sw
+                                        : sw + static_cast<int>(Route::large_a_ab));
         const L route = valid ? chosen : L{};
-        long long routes[W], by_upper[W];
+        const L shift20 = ~opaque<L>(b0 > 15.0);
+        long long routes[W], by_upper[W], by_lower[W], by_shift20[W];
         std::memcpy(routes, &route, sizeof routes);
         std::memcpy(by_upper, &upper, sizeof by_upper);
-        for (int j = 0; j < W; ++j)
-            plans[k + j] = Plan{static_cast<Route>(routes[j]),
-                                by_upper[j] != 0 ? IncbetaMethod::power_series_compl : IncbetaMethod::power_series};
+        std::memcpy(by_lower, &lower, sizeof by_lower);
+        std::memcpy(by_shift20, &shift20, sizeof by_shift20);
+        for (int j = 0; j < W; ++j) {
+            const IncbetaMethod method = by_upper[j] != 0   ? IncbetaMethod::power_series_compl
+                                         : by_lower[j] != 0 ? IncbetaMethod::power_series
+                                         : by_shift20[j] != 0 ? IncbetaMethod::shift20_large_a
+                                                              : IncbetaMethod::large_a_expansion;
+            plans[k + j] = Plan{static_cast<Route>(routes[j]), method};
+        }
     }
     for (; k < n; ++k) plans[k] = plan_one_above(a, b, x[k], y[k]);
 }
@@ -323,44 +348,74 @@ SeriesFn series_for(int width) {
                               power_series_w8);
 }
 
-// The shift of the second parameter B to (0, 1] by its whole part n, then
-// the power series: I_x(A, B) = (I_y(Bf, A) - I_y(Bf + n, A)) + I_x(A, Bf)
-// with Bf = B - n, the first part the finite sum of incbeta_shift_sum.
-struct ShiftRoute {
-    bool formed; // formed at the first point: only then are A and B known to be valid
-    double a, b;
+// A finite sum of incbeta_shift_sum on (a, b, n): its parameter part and
+// the terms' ratios without x, (a + b + l)/(a + 1 + l) for l < n - 1.
+struct ShiftTerms {
     ShiftSum sum;
-    double factor[40]; // the terms' ratios without x: (A + Bf + l)/(Bf + 1 + l), l < n - 1
-    SeriesTerms series;
+    double factor[40];
 };
 
-void form_shift_route(ShiftRoute &route) {
-    int n = static_cast<int>(route.b);
-    double bf = route.b - n;
+void form_shift_terms(ShiftTerms &terms, double a, double b, int n) {
+    terms.sum = shift_sum_of(a, b, n);
+    for (int i = 1; i <= n - 1; ++i) {
+        const double l = i - 1;
+        terms.factor[i - 1] = (terms.sum.apb + l) / (terms.sum.ap1 + l);
+    }
+}
+
+// The parameter parts of the shift routes and the large-a routes on one
+// side (a0, b0), formed at the side's first point: only then are the
+// parameters known to be valid for them.
+struct SideRoutes {
+    double a0, b0;
+    // Shift of b0 to bf in (0, 1] by its whole part n, then the power series:
+    // I_x(a0, b0) = (I_y(bf, a0) - I_y(bf + n, a0)) + I_x(a0, bf).
+    bool shift_formed;
+    ShiftTerms shift;
+    SeriesTerms series;
+    // Large-a expansion on (b0 [+ 20], a0), after the shift of b0 by 20.
+    bool large_a_formed, shift20;
+    ShiftTerms shift_by_20;
+    LargeA expansion;
+};
+
+void init_side(SideRoutes &side, double a0, double b0) {
+    side.a0 = a0;
+    side.b0 = b0;
+    side.shift_formed = false;
+    side.large_a_formed = false;
+}
+
+void form_shift(SideRoutes &side) {
+    int n = static_cast<int>(side.b0);
+    double bf = side.b0 - n;
     if (bf == 0.0) {
         n = n - 1;
         bf = 1.0;
     }
-    route.sum = shift_sum_of(bf, route.a, n);
-    for (int i = 1; i <= n - 1; ++i) {
-        const double l = i - 1;
-        route.factor[i - 1] = (route.sum.apb + l) / (route.sum.ap1 + l);
-    }
-    init_terms(route.series, route.a, bf);
-    route.formed = true;
+    form_shift_terms(side.shift, bf, side.a0, n);
+    init_terms(side.series, side.a0, bf);
+    side.shift_formed = true;
 }
 
-// out[i] = incbeta_shift_sum(Bf, A, y0[i], x0[i], n, kTarget) for i < m,
+void form_large_a(SideRoutes &side) {
+    side.shift20 = !(side.b0 > 15.0);
+    if (side.shift20) form_shift_terms(side.shift_by_20, side.b0, side.a0, 20);
+    side.expansion = large_a_of(side.shift20 ? side.b0 + 20.0 : side.b0, side.a0);
+    side.large_a_formed = true;
+}
+
+// out[i] = incbeta_shift_sum(a, b, y0[i], x0[i], n, kTarget) for i < m,
 // W points at a time: the prefactor and the count of growing terms of each
 // by the one-point functions, the sum in the lanes (a lane past its growing
 // terms whose term fell to the tolerance keeps its sum while the others go
 // on).
 template <int W>
-LANE_INLINE void shift_sum_lanes(const ShiftRoute &route, const double *x0, const double *y0, double *out,
+LANE_INLINE void shift_sum_lanes(const ShiftTerms &terms, const double *x0, const double *y0, double *out,
                                  std::size_t m) {
     typedef typename simd::Lanes<W>::D D;
     typedef typename simd::Lanes<W>::L L;
-    const ShiftSum &p = route.sum;
+    const ShiftSum &p = terms.sum;
     for (std::size_t k = 0; k < m; k += W) {
         const std::size_t len = m - k < std::size_t(W) ? m - k : std::size_t(W);
         double xb[W], rb[W], kb[W];
@@ -381,7 +436,7 @@ LANE_INLINE void shift_sum_lanes(const ShiftRoute &route, const double *x0, cons
         L active = summed;
         D d = simd::splat<D>(p.d0), w = d;
         for (int i = 1; i <= p.n - 1 && simd::any_lane<W>(active); ++i) {
-            const D next = route.factor[i - 1] * xv * d;
+            const D next = terms.factor[i - 1] * xv * d;
             d = active ? next : d;
             w = active ? w + next : w;
             const L stops = simd::opaque<L>(static_cast<double>(i) > kv) & ~simd::opaque<L>(d > kTarget * w);
@@ -392,10 +447,10 @@ LANE_INLINE void shift_sum_lanes(const ShiftRoute &route, const double *x0, cons
 }
 
 LANES_VERSIONS(void, shift_sum_w,
-               (const ShiftRoute &route, const double *x0, const double *y0, double *out, std::size_t m),
-               shift_sum_lanes, (route, x0, y0, out, m))
+               (const ShiftTerms &terms, const double *x0, const double *y0, double *out, std::size_t m),
+               shift_sum_lanes, (terms, x0, y0, out, m))
 
-typedef void (*ShiftFn)(const ShiftRoute &, const double *, const double *, double *, std::size_t);
+typedef void (*ShiftFn)(const ShiftTerms &, const double *, const double *, double *, std::size_t);
 
 ShiftFn shift_for(int width) {
     return simd::lane_version(width == kWidestLanes ? simd::lane_width() : width, shift_sum_w2, shift_sum_w4,
@@ -438,25 +493,21 @@ void incbeta_ratio_column(double a, double b, const double *x, const double *y, 
     SeriesTerms terms_ab, terms_ba;
     init_terms(terms_ab, a, b);
     init_terms(terms_ba, b, a);
-    ShiftRoute shift_ab, shift_ba;
-    shift_ab.formed = shift_ba.formed = false;
-    shift_ab.a = a;
-    shift_ab.b = b;
-    shift_ba.a = b;
-    shift_ba.b = a;
+    SideRoutes sides[2];
+    init_side(sides[0], a, b);
+    init_side(sides[1], b, a);
     const double inf = std::numeric_limits<double>::infinity();
     const bool finite = a == a && b == b && a != inf && b != inf;
     const bool above_one = finite && a > 1.0 && b > 1.0;
     const bool one_above = finite && min_of(a, b) >= kTarget && min_of(a, b) <= 1.0 && max_of(a, b) > 1.0;
     // The points of a chunk listed by route (Route's values index the
-    // lists), and the arguments gathered per lane route: the power series'
-    // x (a series route's only argument) and the shift routes' y.
-    std::uint16_t at[5][kChunk];
-    double args[4][kChunk], args_y[2][kChunk], vals[4][kChunk], series_vals[2][kChunk];
+    // lists), their arguments (x0, y0) and values gathered per route.
+    std::uint16_t at[kRoutes][kChunk];
+    double x0s[kRoutes][kChunk], y0s[kRoutes][kChunk], vals[kRoutes][kChunk], part[kChunk];
     Plan plans[kChunk];
     for (std::size_t s = 0; s < m; s += kChunk) {
         const std::size_t n = m - s < kChunk ? m - s : kChunk;
-        std::size_t cnt[5] = {0, 0, 0, 0, 0};
+        std::size_t cnt[kRoutes] = {};
         if (above_one)
             plans_above_one(a, b, x + s, y + s, plans, n);
         else if (one_above)
@@ -470,33 +521,40 @@ void incbeta_ratio_column(double a, double b, const double *x, const double *y, 
             const std::size_t i = s + at[0][j];
             out[i] = incbeta_ratio(a, b, x[i], y[i]);
         }
-        for (std::size_t j = 0; j < cnt[1]; ++j) args[0][j] = x[s + at[1][j]];
-        for (std::size_t j = 0; j < cnt[2]; ++j) args[1][j] = y[s + at[2][j]];
-        for (std::size_t j = 0; j < cnt[3]; ++j) {
-            args[2][j] = x[s + at[3][j]];
-            args_y[0][j] = y[s + at[3][j]];
-        }
-        for (std::size_t j = 0; j < cnt[4]; ++j) {
-            args[3][j] = y[s + at[4][j]];
-            args_y[1][j] = x[s + at[4][j]];
-        }
-        series(terms_ab, args[0], vals[0], cnt[1]);
-        series(terms_ba, args[1], vals[1], cnt[2]);
-        ShiftRoute *routes[2] = {&shift_ab, &shift_ba};
-        for (int q = 0; q < 2; ++q) {
-            const std::size_t len = cnt[3 + q];
-            if (len == 0) continue;
-            ShiftRoute &route = *routes[q];
-            if (!route.formed) form_shift_route(route);
-            shift(route, args[2 + q], args_y[q], vals[2 + q], len);
-            series(route.series, args[2 + q], series_vals[q], len);
-            for (std::size_t i = 0; i < len; ++i) vals[2 + q][i] = vals[2 + q][i] + series_vals[q][i];
-        }
-        // Each route's value is the lower tail of its own parameter order.
-        for (int q = 1; q < 5; ++q) {
-            const bool upper = q == static_cast<int>(Route::series_ba) || q == static_cast<int>(Route::shift_ba);
+        for (int q = 1; q < kRoutes; ++q) {
+            const bool ba = q % 2 == 0; // the _ba routes have even values
             for (std::size_t j = 0; j < cnt[q]; ++j) {
-                const double v = vals[q - 1][j];
+                const std::size_t i = s + at[q][j];
+                x0s[q][j] = ba ? y[i] : x[i];
+                y0s[q][j] = ba ? x[i] : y[i];
+            }
+        }
+        series(terms_ab, x0s[1], vals[1], cnt[1]);
+        series(terms_ba, x0s[2], vals[2], cnt[2]);
+        for (int side = 0; side < 2; ++side) {
+            SideRoutes &sr = sides[side];
+            const int qs = static_cast<int>(Route::shift_ab) + side;
+            if (cnt[qs] > 0) {
+                if (!sr.shift_formed) form_shift(sr);
+                shift(sr.shift, x0s[qs], y0s[qs], vals[qs], cnt[qs]);
+                series(sr.series, x0s[qs], part, cnt[qs]);
+                for (std::size_t j = 0; j < cnt[qs]; ++j) vals[qs][j] = vals[qs][j] + part[j];
+            }
+            const int ql = static_cast<int>(Route::large_a_ab) + side;
+            if (cnt[ql] > 0) {
+                if (!sr.large_a_formed) form_large_a(sr);
+                if (sr.shift20)
+                    shift(sr.shift_by_20, x0s[ql], y0s[ql], part, cnt[ql]);
+                else
+                    for (std::size_t j = 0; j < cnt[ql]; ++j) part[j] = 0.0;
+                for (std::size_t j = 0; j < cnt[ql]; ++j)
+                    vals[ql][j] = large_a_at(sr.expansion, y0s[ql][j], x0s[ql][j], part[j], 15.0 * kTarget).value;
+            }
+        }
+        for (int q = 1; q < kRoutes; ++q) {
+            const bool upper = gives_upper(q);
+            for (std::size_t j = 0; j < cnt[q]; ++j) {
+                const double v = vals[q][j];
                 IncbetaResult r;
                 r.method = plans[at[q][j]].method;
                 r.w = upper ? compl_of(v) : v;

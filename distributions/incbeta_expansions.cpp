@@ -156,27 +156,37 @@ LargeA large_a_of(double a, double b) {
     p.log_scale = log_gamma_quotient(b, a) + b * std::log(p.nu);
     const double rnu = 1.0 / p.nu;
     p.v = 0.25 * (rnu * rnu);
-    // The series' coefficients: c[n] = 1/(2n + 1)! and d[n] from the
-    // earlier ones; they depend on b only.
-    double c[LargeA::kTerms + 1], cn = 1.0, nn = 0.0;
-    for (int n = 1; n <= LargeA::kTerms; ++n) {
-        nn = nn + 2.0;
-        cn = cn / (nn * (nn + 1.0));
-        c[n] = cn;
-        double s = 0.0;
-        if (n > 1) {
-            double coef = b - n;
-            for (int i = 1; i <= n - 1; ++i) {
-                s = s + coef * c[i] * p.d[n - i];
-                coef = coef + b;
-            }
-        }
-        p.d[n] = p.bm1 * cn + s / n;
-    }
+    p.formed = 0;
+    p.cn = 1.0;
+    p.nn = 0.0;
     return p;
 }
 
-LargeAExpansion large_a_at(const LargeA &p, double x, double y, double partial, double eps) {
+namespace {
+
+// Forms the series' next coefficients: c[n] = 1/(2n + 1)! and d[n] from
+// the earlier ones (they depend on b only), as far as the points have
+// needed them.
+void form_next_term(LargeA &p) {
+    const int n = ++p.formed;
+    const double b = p.b;
+    p.nn = p.nn + 2.0;
+    p.cn = p.cn / (p.nn * (p.nn + 1.0));
+    p.c[n] = p.cn;
+    double s = 0.0;
+    if (n > 1) {
+        double coef = b - n;
+        for (int i = 1; i <= n - 1; ++i) {
+            s = s + coef * p.c[i] * p.d[n - i];
+            coef = coef + b;
+        }
+    }
+    p.d[n] = p.bm1 * p.cn + s / n;
+}
+
+} // namespace
+
+LargeAExpansion large_a_at(LargeA &p, double x, double y, double partial, double eps) {
     const LargeAExpansion not_formed{partial, false};
     const double a = p.a, b = p.b, bm1 = p.bm1, nu = p.nu;
     double lnx;
@@ -212,6 +222,7 @@ LargeAExpansion large_a_at(const LargeA &p, double x, double y, double partial, 
         j = (bp2n * (bp2n + 1.0) * j + (z + bp2n + 1.0) * t) * p.v;
         nn = nn + 2.0;
         t = t * t2;
+        if (n > p.formed) form_next_term(p);
         const double dj = p.d[n] * j;
         sum = sum + dj;
         if (sum <= 0.0) {
@@ -223,7 +234,8 @@ LargeAExpansion large_a_at(const LargeA &p, double x, double y, double partial, 
 }
 
 LargeAExpansion incbeta_large_a_expansion(double a, double b, double x, double y, double partial, double eps) {
-    return large_a_at(large_a_of(a, b), x, y, partial, eps);
+    LargeA p = large_a_of(a, b);
+    return large_a_at(p, x, y, partial, eps);
 }
 
 } // namespace dist

@@ -127,15 +127,18 @@ LargeAExpansion incbeta_large_a_expansion(double a, double b, double x, double y
 
 // The same expansion in two parts: what depends on a and b only (the
 // scaling by Gamma values and the series' coefficients, formed once by
-// large_a_of), and large_a_at, which completes it for one point with the
-// operations of the one-step form in their order.
+// large_a_of, the coefficients as far as points have needed them), and
+// large_a_at, which completes it for one point with the operations of the
+// one-step form in their order.
 struct LargeA {
     static constexpr int kTerms = 30;
     double a, b, bm1, nu, gamma_factor, log_scale, v;
-    double d[kTerms + 1]; // indices 1..kTerms
+    int formed;                     // coefficients formed so far
+    double cn, nn;                  // the last c[n] and 2n
+    double c[kTerms + 1], d[kTerms + 1]; // indices 1..formed
 };
 LargeA large_a_of(double a, double b);
-LargeAExpansion large_a_at(const LargeA &p, double x, double y, double partial, double eps);
+LargeAExpansion large_a_at(LargeA &p, double x, double y, double partial, double eps);
 
 } // namespace dist
 
