@@ -296,6 +296,28 @@ inline void term_factors(SeriesTerms &terms, std::size_t k, double &factor, doub
     denom = terms.denom[k];
 }
 
+// power_prefactor_at for W points: the library's log and exp lane by lane,
+// each in a loop of its own (no vector is live across the calls), and the
+// arithmetic around them in the lanes.
+template <int W>
+LANE_INLINE typename simd::Lanes<W>::D power_prefactor_lanes(const PowerPrefactor &p, const double *x) {
+    typedef typename simd::Lanes<W>::D D;
+    double t[W];
+    if (p.form == PowerPrefactor::Form::both_small) {
+        for (int j = 0; j < W; ++j) t[j] = power_prefactor_at(p, x[j]);
+        return simd::load_full<D>(t);
+    }
+    for (int j = 0; j < W; ++j) t[j] = std::log(x[j]);
+    simd::store_full(t, p.a * simd::load_full<D>(t) - p.u);
+    for (int j = 0; j < W; ++j) t[j] = std::exp(t[j]);
+    const D e = simd::load_full<D>(t);
+    switch (p.form) {
+    case PowerPrefactor::Form::log_beta: return e / p.a;
+    case PowerPrefactor::Form::gamma_quotient: return p.q1 * e;
+    default: return ((e * p.q1) * p.q2) / p.t;
+    }
+}
+
 // out[i] = incbeta_power_series(a, b, x[i], kTarget) for i < n, 0 < x[i] < 1:
 // W points at a time, the prefactor of each completed from its parameter
 // part, the sum in the lanes. A lane whose term fell to the tolerance keeps
@@ -312,14 +334,11 @@ template <int W> LANE_INLINE void power_series_lanes(SeriesTerms &terms, const d
     }
     for (std::size_t k = 0; k < n; k += W) {
         const std::size_t len = n - k < std::size_t(W) ? n - k : std::size_t(W);
-        double xb[W], rb[W];
-        for (int j = 0; j < W; ++j) {
-            // Lanes beyond the last point repeat it; their results are dropped.
-            xb[j] = x[k + (std::size_t(j) < len ? std::size_t(j) : len - 1)];
-            rb[j] = std::size_t(j) < len ? power_prefactor_at(terms.prefactor, xb[j]) : rb[j - 1];
-        }
+        double xb[W];
+        // Lanes beyond the last point repeat it; their results are dropped.
+        for (int j = 0; j < W; ++j) xb[j] = x[k + (std::size_t(j) < len ? std::size_t(j) : len - 1)];
         const D xv = simd::load_full<D>(xb);
-        const D r = simd::load_full<D>(rb);
+        const D r = power_prefactor_lanes<W>(terms.prefactor, xb);
         L active = (r != 0.0) & (r == r); // a zero or NaN prefactor is the result
         if (prefactor_only) active = active & 0;
         D sum = simd::splat<D>(0.0), c = simd::splat<D>(1.0);
