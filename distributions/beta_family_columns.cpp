@@ -367,6 +367,45 @@ SeriesFn series_for(int width) {
                               power_series_w8);
 }
 
+// The power series over points ordered by x: a block of lanes runs as many
+// terms as its slowest lane needs and the number of terms grows with x
+// (about ln(tol)/ln(x)), so where the counts of the points differ by many
+// terms, points of similar x are put side by side first (a counting sort
+// into kBins bins of equal width, the order within a bin kept; in a
+// Student t column of uniform points it takes the lanes from about half to
+// nearly all busy). The results are put back in the points' order.
+constexpr int kBins = 64;
+constexpr std::size_t kSortFrom = 32;  // fewer points are run as they come
+constexpr double kSortSpread = 40.0;   // terms between the shortest and longest series
+
+void series_by_x(SeriesFn series, SeriesTerms &terms, const double *x, double *out, std::size_t n) {
+    double lo = 1.0, hi = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        lo = x[i] < lo ? x[i] : lo;
+        hi = x[i] > hi ? x[i] : hi;
+    }
+    const double log_tol = std::log(kTarget / terms.a);
+    if (n < kSortFrom || !(log_tol / std::log(hi) - log_tol / std::log(lo) > kSortSpread)) {
+        series(terms, x, out, n);
+        return;
+    }
+    std::uint16_t bin_of[kChunk], order[kChunk];
+    std::size_t start[kBins + 1] = {};
+    for (std::size_t i = 0; i < n; ++i) {
+        // 0 < x < 1 here; the clamp keeps a rounded-up x * kBins inside.
+        int bin = static_cast<int>(x[i] * kBins);
+        bin = bin < kBins ? bin : kBins - 1;
+        bin_of[i] = static_cast<std::uint16_t>(bin);
+        ++start[bin + 1];
+    }
+    for (int k = 0; k < kBins; ++k) start[k + 1] += start[k];
+    for (std::size_t i = 0; i < n; ++i) order[start[bin_of[i]]++] = static_cast<std::uint16_t>(i);
+    double xs[kChunk] = {}, vs[kChunk];
+    for (std::size_t j = 0; j < n; ++j) xs[j] = x[order[j]];
+    series(terms, xs, vs, n);
+    for (std::size_t j = 0; j < n; ++j) out[order[j]] = vs[j];
+}
+
 // A finite sum of incbeta_shift_sum on (a, b, n): its parameter part and
 // the terms' ratios without x, (a + b + l)/(a + 1 + l) for l < n - 1.
 struct ShiftTerms {
@@ -548,8 +587,8 @@ void incbeta_ratio_column(double a, double b, const double *x, const double *y, 
                 y0s[q][j] = ba ? x[i] : y[i];
             }
         }
-        series(terms_ab, x0s[1], vals[1], cnt[1]);
-        series(terms_ba, x0s[2], vals[2], cnt[2]);
+        series_by_x(series, terms_ab, x0s[1], vals[1], cnt[1]);
+        series_by_x(series, terms_ba, x0s[2], vals[2], cnt[2]);
         for (int side = 0; side < 2; ++side) {
             SideRoutes &sr = sides[side];
             const int qs = static_cast<int>(Route::shift_ab) + side;
