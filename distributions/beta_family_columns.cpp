@@ -203,14 +203,35 @@ Plan plan_one_above(double a, double b, double x, double y) {
                                                    : expansion};
 }
 
+// The test pow(v, a0) <= 0.7 of plan_one_above decided without pow away
+// from its threshold v* = 0.7^(1/a0): below v* (1 - 1e-10) it holds and
+// above v* (1 + 1e-10) it fails, since pow is increasing in v and the
+// library's pow and the rounding of v* err by far less than that margin
+// moves the power (a0 >= 1e-3). In between, and for smaller a0, pow
+// decides.
+struct PowBracket {
+    double lo, hi;
+};
+
+PowBracket pow_bracket(double a0, double b0) {
+    PowBracket br{0.0, std::numeric_limits<double>::infinity()}; // every point asks pow
+    if (b0 > 1.0 && a0 >= 1e-3 && a0 <= 1.0) {
+        const double v = std::pow(0.7, 1.0 / a0);
+        br.lo = v * (1.0 - 1e-10);
+        br.hi = v * (1.0 + 1e-10);
+    }
+    return br;
+}
+
 // plan_one_above for W points at a time (the power of the points near 0
-// taken lane by lane where it decides).
+// taken lane by lane where its bracket leaves it open).
 template <int W>
 LANE_INLINE void plans_one_above_lanes(double a, double b, const double *x, const double *y, Plan *plans,
                                        std::size_t n) {
     typedef typename simd::Lanes<W>::D D;
     typedef typename simd::Lanes<W>::L L;
     using simd::opaque;
+    const PowBracket br_ab = pow_bracket(a, b), br_ba = pow_bracket(b, a);
     std::size_t k = 0;
     for (; k + W <= n; k += W) {
         const D xv = simd::load_full<D>(x + k), yv = simd::load_full<D>(y + k);
@@ -227,8 +248,14 @@ LANE_INLINE void plans_one_above_lanes(double a, double b, const double *x, cons
         L lower = b_small;
         if (simd::any_lane<W>(near_zero)) {
             const D scaled = x0 * b0;
-            for (int j = 0; j < W; ++j)
-                if (near_zero[j] && std::pow(scaled[j], a0[j]) <= 0.7) lower[j] = -1;
+            const D lo = swapped ? simd::splat<D>(br_ba.lo) : simd::splat<D>(br_ab.lo);
+            const D hi = swapped ? simd::splat<D>(br_ba.hi) : simd::splat<D>(br_ab.hi);
+            const L below = near_zero & opaque<L>(scaled < lo);
+            const L open = near_zero & ~below & ~opaque<L>(scaled > hi);
+            lower = lower | below;
+            if (simd::any_lane<W>(open))
+                for (int j = 0; j < W; ++j)
+                    if (open[j] && std::pow(scaled[j], a0[j]) <= 0.7) lower[j] = -1;
         }
         const L sw = swapped & 1;
         const L chosen = lower ? sw + static_cast<int>(Route::series_ab)
@@ -662,7 +689,10 @@ void student_t_lower_column(double *v, std::size_t m, double df, int width) {
             } else {
                 // Two-sided tails (w, w1) split as in student_t_tails.
                 const double far = 0.5 * r->w;
-                v[i] = !(t > 0.0) ? far : r->w1 + far;
+                // Selected by index: the sign of t follows no pattern a
+                // branch predictor could learn.
+                const double tails[2] = {far, r->w1 + far};
+                v[i] = tails[t > 0.0];
             }
         });
 }

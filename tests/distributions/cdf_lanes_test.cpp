@@ -38,7 +38,8 @@ std::vector<int> widths() {
 bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // Points in (0, 1) with the method boundaries of the ratio (0.1, 0.3, 0.5
-// and the ulps around them, 0.7/b and 1/b for the parameters used), tiny
+// and the ulps around them, 0.7/b, 1/b and 0.7^(1/a)/b for the parameters
+// used), tiny
 // and near-1 values, uniform and log-uniform ones, and the end points.
 std::vector<double> unit_points(std::mt19937_64 &rng, const std::vector<double> &params) {
     std::vector<double> x{0.0, -0.0, 1.0, 1e-300, 4.9e-324, 1e-17, 1 - 1e-16, 0.999999, 1.5, -0.5, kNaN, kInf, -kInf};
@@ -54,6 +55,18 @@ std::vector<double> unit_points(std::mt19937_64 &rng, const std::vector<double> 
                 x.push_back(std::nextafter(c / p, 0.0));
                 x.push_back(std::nextafter(c / p, 1.0));
             }
+    // Where (x0 b0)^a0 = 0.7 decides between the power series and the
+    // large-a expansion, x0 being x or y = 1 - x.
+    if (params.size() == 2)
+        for (int k = 0; k < 2; ++k) {
+            const double a0 = params[k], b0 = params[1 - k];
+            const double edge = std::pow(0.7, 1.0 / a0) / b0;
+            if (!(edge > 0.0 && edge < 1.0)) continue;
+            for (double e : {edge, std::nextafter(edge, 0.0), std::nextafter(edge, 1.0)}) {
+                x.push_back(e);
+                x.push_back(1.0 - e);
+            }
+        }
     std::uniform_real_distribution<double> u(0.0, 1.0), e(-30.0, 0.0);
     for (int i = 0; i < 120; ++i) x.push_back(u(rng));
     for (int i = 0; i < 40; ++i) x.push_back(std::pow(10.0, e(rng)));
