@@ -153,7 +153,7 @@ LargeA large_a_of(double a, double b) {
     p.bm1 = (b - 0.5) - 0.5;  // b - 1
     p.nu = a + 0.5 * p.bm1;   // the expansion's large parameter
     p.gamma_factor = b * (1.0 + recip_gamma_minus_one(b));
-    p.log_scale = log_gamma_quotient(b, a) + b * std::log(p.nu);
+    p.scale = std::exp(-(log_gamma_quotient(b, a) + b * std::log(p.nu)));
     const double rnu = 1.0 / p.nu;
     p.v = 0.25 * (rnu * rnu);
     p.formed = 0;
@@ -203,7 +203,7 @@ LargeAExpansion large_a_at(LargeA &p, double x, double y, double partial, double
     // r = exp(-z) z^b / Gamma(b), with exp(-z) written as x^a x^(bm1/2).
     double r = p.gamma_factor * std::exp(b * std::log(z));
     r = r * std::exp(a * lnx) * std::exp(0.5 * bm1 * lnx);
-    const double u = r * std::exp(-p.log_scale);
+    const double u = r * p.scale;
     if (zero_or_nan(u)) {
         return not_formed;
     }

@@ -132,7 +132,7 @@ LargeAExpansion incbeta_large_a_expansion(double a, double b, double x, double y
 // one-step form in their order.
 struct LargeA {
     static constexpr int kTerms = 30;
-    double a, b, bm1, nu, gamma_factor, log_scale, v;
+    double a, b, bm1, nu, gamma_factor, scale, v;
     int formed;                     // coefficients formed so far
     double cn, nn;                  // the last c[n] and 2n
     double c[kTerms + 1], d[kTerms + 1]; // indices 1..formed
