@@ -58,7 +58,7 @@ template <int W> LANE_INLINE void digamma_lanes(const double *x, double *y, size
     fl = fl > v ? fl - 1.0 : fl;
     // Non-positive lanes end as NaN; they take no shift (their n would be
     // unbounded).
-    const L small = (v < 10.0) & (v > 0.0);
+    const L small = opaque<L>(v < 10.0) & opaque<L>(v > 0.0); // opaque: see simd/lanes.hpp
     const D n = small ? 10.0 - fl : D{} + 0.0;
     const D xs = small ? v + n : v;
     const D z = 1.0 / (xs * xs);

@@ -135,10 +135,12 @@ template <int W> LANE_INLINE void gaussquant_lanes(const double *in, double *out
     typedef typename Lanes<W>::D D;
     typedef typename Lanes<W>::L L;
     const D p = load<D>(in, len);
-    const L common = ((p >= kTail) & (p <= 0.5)) | ((p > 0.5) & (1.0 - p >= kTail));
+    // Comparison results pass through opaque before they are combined or
+    // read lane by lane, so that they stay vector masks.
+    const L common = (opaque<L>(p >= kTail) & opaque<L>(p <= 0.5)) | (opaque<L>(p > 0.5) & opaque<L>(1.0 - p >= kTail));
     const D x = (p + p) - 1.0;
 
-    const L hi = x > 0.7, lo = x < -0.7;
+    const L hi = opaque<L>(x > 0.7), lo = opaque<L>(x < -0.7);
     D t = D{} + 0.0;
     for (int k = 0; k < W; ++k)
         if (hi[k] || lo[k]) t[k] = std::sqrt(-std::log(hi[k] ? (1.0 - x[k]) * 0.5 : (1.0 + x[k]) * 0.5));
@@ -150,7 +152,7 @@ template <int W> LANE_INLINE void gaussquant_lanes(const double *in, double *out
     D b = hi ? tail : (lo ? -tail : centre);
 
     for (int step = 0; step < 2; ++step) {
-        const L neg = b < 0.0;
+        const L neg = opaque<L>(b < 0.0);
         const D y = neg ? -b : b;
         D e = b;
         for (int k = 0; k < W; ++k) e[k] = std::exp(-b[k] * b[k]);
