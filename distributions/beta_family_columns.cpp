@@ -366,7 +366,7 @@ template <int W> LANE_INLINE void power_series_lanes(SeriesTerms &terms, const d
         for (int j = 0; j < W; ++j) xb[j] = x[k + (std::size_t(j) < len ? std::size_t(j) : len - 1)];
         const D xv = simd::load_full<D>(xb);
         const D r = power_prefactor_lanes<W>(terms.prefactor, xb);
-        L active = (r != 0.0) & (r == r); // a zero or NaN prefactor is the result
+        L active = simd::opaque<L>(r != 0.0) & simd::opaque<L>(r == r); // a zero or NaN prefactor is the result
         if (prefactor_only) active = active & 0;
         D sum = simd::splat<D>(0.0), c = simd::splat<D>(1.0);
         for (std::size_t t = 0; simd::any_lane<W>(active); ++t) {
@@ -376,9 +376,9 @@ template <int W> LANE_INLINE void power_series_lanes(SeriesTerms &terms, const d
             const D term = c / denom;
             sum = active ? sum + term : sum;
             const D size = term < 0.0 ? -term : term;
-            active = active & (size > tol);
+            active = active & simd::opaque<L>(size > tol);
         }
-        const L summed = (r != 0.0) & (r == r) & (prefactor_only ? 0 : -1);
+        const L summed = simd::opaque<L>(r != 0.0) & simd::opaque<L>(r == r) & (prefactor_only ? 0 : -1);
         const D result = summed ? r * (1.0 + a * sum) : r;
         simd::store<D>(out + k, result, len);
     }
@@ -517,7 +517,7 @@ LANE_INLINE void shift_sum_lanes(const ShiftTerms &terms, const double *x0, cons
             continue;
         }
         const D xv = simd::load_full<D>(xb), kv = simd::load_full<D>(kb);
-        const L summed = (r != 0.0) & (r == r); // a zero or NaN prefactor is the result
+        const L summed = simd::opaque<L>(r != 0.0) & simd::opaque<L>(r == r); // a zero or NaN prefactor is the result
         L active = summed;
         D d = simd::splat<D>(p.d0), w = d;
         for (int i = 1; i <= p.n - 1 && simd::any_lane<W>(active); ++i) {

@@ -72,7 +72,7 @@ template <int W> struct Lanes {
 // per lane); comparison results passed through this before they are
 // combined stay vector masks.
 template <class L> LANE_INLINE L opaque(L m) {
-    __asm__("" : "+m"(m));
+    __asm__("" : "+x"(m)); // kept in its vector register
     return m;
 }
 
