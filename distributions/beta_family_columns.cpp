@@ -263,18 +263,16 @@ LANE_INLINE void plans_one_above_lanes(double a, double b, const double *x, cons
                                         : sw + static_cast<int>(Route::large_a_ab));
         const L route = valid ? chosen : L{};
         const L shift20 = ~opaque<L>(b0 > 15.0);
-        long long routes[W], by_upper[W], by_lower[W], by_shift20[W];
+        const auto code = [](IncbetaMethod m) { return static_cast<long long>(m); };
+        const L method = upper ? L{} + code(IncbetaMethod::power_series_compl)
+                               : (lower ? L{} + code(IncbetaMethod::power_series)
+                                        : (shift20 ? L{} + code(IncbetaMethod::shift20_large_a)
+                                                   : L{} + code(IncbetaMethod::large_a_expansion)));
+        long long routes[W], methods[W];
         std::memcpy(routes, &route, sizeof routes);
-        std::memcpy(by_upper, &upper, sizeof by_upper);
-        std::memcpy(by_lower, &lower, sizeof by_lower);
-        std::memcpy(by_shift20, &shift20, sizeof by_shift20);
-        for (int j = 0; j < W; ++j) {
-            const IncbetaMethod method = by_upper[j] != 0   ? IncbetaMethod::power_series_compl
-                                         : by_lower[j] != 0 ? IncbetaMethod::power_series
-                                         : by_shift20[j] != 0 ? IncbetaMethod::shift20_large_a
-                                                              : IncbetaMethod::large_a_expansion;
-            plans[k + j] = Plan{static_cast<Route>(routes[j]), method};
-        }
+        std::memcpy(methods, &method, sizeof methods);
+        for (int j = 0; j < W; ++j)
+            plans[k + j] = Plan{static_cast<Route>(routes[j]), static_cast<IncbetaMethod>(methods[j])};
     }
     for (; k < n; ++k) plans[k] = plan_one_above(a, b, x[k], y[k]);
 }
