@@ -540,17 +540,36 @@ ShiftFn shift_for(int width) {
                               shift_sum_w8);
 }
 
-// The points of a column in chunks: need(i, x, y) tells whether point i
+// x = df/(df + t^2) and y = t^2/(df + t^2) of student_t_tails for n points,
+// W at a time.
+template <int W>
+LANE_INLINE void t_arguments_lanes(double df, const double *t, double *x, double *y, std::size_t n) {
+    typedef typename simd::Lanes<W>::D D;
+    simd::for_lanes<W>(n, [&](std::size_t k, std::size_t len) LANE_INLINE_LAMBDA {
+        const D tv = simd::load<D>(t + k, len);
+        const D tt = tv * tv;
+        const D dfptt = df + tt;
+        simd::store<D>(x + k, df / dfptt, len);
+        simd::store<D>(y + k, tt / dfptt, len);
+    });
+}
+
+LANES_VERSIONS(void, t_arguments_w, (double df, const double *t, double *x, double *y, std::size_t n),
+               t_arguments_lanes, (df, t, x, y, n))
+
+// The points of a column in chunks, each first given to prepare(s, n)
+// (points s..s+n-1): need(i, x, y) tells whether point i
 // takes the incomplete beta ratio at (x, y) (filling them), finish(i, r)
 // completes point i from that ratio's result, or from nothing (r null)
 // when the point did not need it.
-template <class Need, class Finish>
-void through_ratio(double a, double b, std::size_t m, int width, Need need, Finish finish) {
+template <class Prepare, class Need, class Finish>
+void through_ratio(double a, double b, std::size_t m, int width, Prepare prepare, Need need, Finish finish) {
     double xs[kChunk], ys[kChunk];
     bool needed[kChunk];
     IncbetaResult res[kChunk];
     for (std::size_t s = 0; s < m; s += kChunk) {
         const std::size_t n = m - s < kChunk ? m - s : kChunk;
+        prepare(s, n);
         std::size_t cnt = 0;
         for (std::size_t i = 0; i < n; ++i) {
             needed[i] = need(s + i, xs[cnt], ys[cnt]);
@@ -650,7 +669,7 @@ void incbeta_ratio_column(double a, double b, const double *x, const double *y, 
 
 void beta_lower_column(double *v, std::size_t m, double a, double b, int width) {
     through_ratio(
-        a, b, m, width,
+        a, b, m, width, [](std::size_t, std::size_t) {},
         [&](std::size_t i, double &x, double &y) {
             x = v[i];
             y = 1.0 - v[i];
@@ -669,13 +688,20 @@ void student_t_lower_column(double *v, std::size_t m, double df, int width) {
         for (std::size_t i = 0; i < m; ++i) v[i] = lower_tail_or_nan(student_t_tails(v[i], df));
         return;
     }
+    // The chunk's arguments of the ratio, formed in the lanes.
+    const auto arguments = simd::lane_version(width == kWidestLanes ? simd::lane_width() : width, t_arguments_w2,
+                                              t_arguments_w4, t_arguments_w8);
+    double tx[kChunk], ty[kChunk];
+    std::size_t first = 0;
     through_ratio(
         df / 2, 0.5, m, width,
+        [&](std::size_t s, std::size_t n) {
+            arguments(df, v + s, tx, ty, n);
+            first = s;
+        },
         [&](std::size_t i, double &x, double &y) {
-            const double tt = v[i] * v[i];
-            const double dfptt = df + tt;
-            x = df / dfptt;
-            y = tt / dfptt;
+            x = tx[i - first];
+            y = ty[i - first];
             return x > 0.0 && y > 0.0;
         },
         [&](std::size_t i, const IncbetaResult *r) {
@@ -702,7 +728,7 @@ void fisher_f_lower_column(double *v, std::size_t m, double dfn, double dfd, int
         return;
     }
     through_ratio(
-        dfd / 2, dfn / 2, m, width,
+        dfd / 2, dfn / 2, m, width, [](std::size_t, std::size_t) {},
         [&](std::size_t i, double &x, double &y) {
             const double f = v[i];
             if (!(f > 0.0)) return false;
