@@ -13,6 +13,12 @@ namespace {
 // one at a time.
 constexpr std::size_t kMaxLaneN = 16;
 
+// Distance, in systems, at which the streams of a batch of systems larger
+// than 6 (one per matrix entry and vector component, m doubles apart) are
+// prefetched: with 60 to 300 streams the hardware prefetchers lose track of
+// them. Up to 6 they keep up, and the extra instructions measured slower.
+constexpr std::size_t kPrefetchAhead = 256;
+
 // The lane code for one vector width: WIDTH systems at once, every
 // function compiled with that width's instruction set (TARGET) and the
 // helpers forced inline. It is written once, as this macro, and expanded
@@ -156,7 +162,13 @@ constexpr std::size_t kMaxLaneN = 16;
     TARGET std::size_t solve_groups(const double *A, const double *B, double *X, std::size_t m, std::size_t n) {     \
         Vd W[N ? N * N : kMaxLaneN * kMaxLaneN], x[N ? N : kMaxLaneN];                                               \
         std::size_t singular = 0;                                                                                    \
-        for (std::size_t i = 0; i + WIDTH <= m; i += WIDTH) singular += solve_group<N>(A, B, X, m, n, i, W, x);      \
+        for (std::size_t i = 0; i + WIDTH <= m; i += WIDTH) {                                                        \
+            if (n > 6 && i % 8 == 0 && i + kPrefetchAhead < m) {                                                     \
+                for (std::size_t t = 0; t < n * n; ++t) __builtin_prefetch(A + i + kPrefetchAhead + m * t, 0, 0);    \
+                for (std::size_t c = 0; c < n; ++c) __builtin_prefetch(B + i + kPrefetchAhead + m * c, 0, 0);        \
+            }                                                                                                        \
+            singular += solve_group<N>(A, B, X, m, n, i, W, x);                                                      \
+        }                                                                                                            \
         return singular;                                                                                             \
     }                                                                                                                \
                                                                                                                      \
@@ -166,8 +178,19 @@ constexpr std::size_t kMaxLaneN = 16;
                                   bool negate) {                                                                     \
         Vd W[N ? N * N : kMaxLaneN * kMaxLaneN], v[N ? N : kMaxLaneN];                                               \
         std::size_t singular = 0;                                                                                    \
-        for (std::size_t i = 0; i + WIDTH <= m; i += WIDTH)                                                          \
+        for (std::size_t i = 0; i + WIDTH <= m; i += WIDTH) {                                                        \
+            if (n > 6 && i % 8 == 0 && i + kPrefetchAhead < m) {                                                     \
+                const std::size_t k = i + kPrefetchAhead;                                                            \
+                for (std::size_t t = 0; t < n * n; ++t) __builtin_prefetch(J + k + m * t, 0, 0);                     \
+                for (std::size_t j = 0; j < n; ++j) {                                                                \
+                    __builtin_prefetch(f + k + m * j, 0, 0);                                                         \
+                    __builtin_prefetch(x + k + m * j, 0, 0);                                                         \
+                    __builtin_prefetch(xl + k + m * j, 0, 0);                                                        \
+                    __builtin_prefetch(xu + k + m * j, 0, 0);                                                        \
+                }                                                                                                    \
+            }                                                                                                        \
             singular += box_group<N>(f, J, x, xl, xu, m, n, D, phi, negate, i, W, v);                                \
+        }                                                                                                            \
         return singular;                                                                                             \
     }                                                                                                                \
                                                                                                                      \
