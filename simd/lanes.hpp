@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <utility>
 
 #define LANE_INLINE inline __attribute__((always_inline))
 #define LANE_INLINE_LAMBDA __attribute__((always_inline))
@@ -98,8 +99,18 @@ template <class D> LANE_INLINE D load_full(const double *p) {
 }
 template <class D> LANE_INLINE void store_full(double *p, const D &v) { std::memcpy(p, &v, sizeof v); }
 
-// The value a in every lane.
-template <class D> LANE_INLINE D splat(double a) { return a - D{}; }
+// The value a in every lane: a in the first lane, then copied to all by a
+// shuffle. (Formed as a - D{} in a lane template compiled for the generic
+// target, GCC builds the vector one lane at a time, eight masked broadcasts
+// for eight lanes.)
+template <class D, std::size_t... Lane> LANE_INLINE D splat_lanes(double a, std::index_sequence<Lane...>) {
+    D v{};
+    v[0] = a;
+    return __builtin_shufflevector(v, v, (Lane * 0)...);
+}
+template <class D> LANE_INLINE D splat(double a) {
+    return splat_lanes<D>(a, std::make_index_sequence<sizeof(D) / sizeof(double)>{});
+}
 
 // The first n (1 to W) elements at p, and zeros in the other lanes.
 template <class D> LANE_INLINE D load(const double *p, size_t n) {
