@@ -22,6 +22,27 @@ double beta_mean_distance(double a, double b, double x, double y) {
     return ((a - p) - ep) - es * x;
 }
 
+ReducedShape reduced_shape(double a0, double b0) {
+    // Reduce b0 to (1, 2] by Beta(a0, b0) = ((b0 - 1)/(a0 + b0 - 1)) Beta(a0, b0 - 1).
+    ReducedShape r;
+    double u = log_gamma_one_plus(a0);
+    const int n = static_cast<int>(b0 - 1.0);
+    if (n >= 1) {
+        double c = 1.0;
+        for (int i = 0; i < n; ++i) {
+            b0 = b0 - 1.0;
+            c = c * b0 / (a0 + b0);
+        }
+        u = std::log(c) + u;
+    }
+    r.u = u;
+    b0 = b0 - 1.0;
+    const double apb = a0 + b0;
+    r.t = apb > 1.0 ? (1.0 + recip_gamma_minus_one(apb - 1.0)) / apb : 1.0 + recip_gamma_minus_one(apb);
+    r.q2 = 1.0 + recip_gamma_minus_one(b0);
+    return r;
+}
+
 BetaPrefactor beta_prefactor_of(double a, double b) {
     BetaPrefactor p{};
     p.a = a;
@@ -61,23 +82,11 @@ BetaPrefactor beta_prefactor_of(double a, double b) {
         return p;
     }
     if (b0 > 1.0) {
-        // Reduce b0 to (1, 2] by Beta(a0, b0) = ((b0 - 1)/(a0 + b0 - 1)) Beta(a0, b0 - 1).
         p.form = BetaPrefactor::Form::reduced_b;
-        double u = log_gamma_one_plus(a0);
-        const int n = static_cast<int>(b0 - 1.0);
-        if (n >= 1) {
-            double c = 1.0;
-            for (int i = 0; i < n; ++i) {
-                b0 = b0 - 1.0;
-                c = c * b0 / (a0 + b0);
-            }
-            u = std::log(c) + u;
-        }
-        p.u = u;
-        b0 = b0 - 1.0;
-        const double apb = a0 + b0;
-        p.t = apb > 1.0 ? (1.0 + recip_gamma_minus_one(apb - 1.0)) / apb : 1.0 + recip_gamma_minus_one(apb);
-        p.q2 = 1.0 + recip_gamma_minus_one(b0);
+        const ReducedShape reduced = reduced_shape(a0, b0);
+        p.u = reduced.u;
+        p.t = reduced.t;
+        p.q2 = reduced.q2;
         return p;
     }
     // Both parameters at most 1.

@@ -33,6 +33,16 @@ double beta_prefactor(double a, double b, double x, double y);
 // the way.
 double beta_prefactor_scaled(int mu, double a, double b, double x, double y);
 
+// For a0 < 1 < b0 < 8, the parts of 1/Beta(a0, b0) formed from Gamma
+// values near 1: b0 is reduced to b in (1, 2] by Beta(a0, b0) =
+// ((b0 - 1)/(a0 + b0 - 1)) Beta(a0, b0 - 1); u = ln Gamma(1 + a0) plus the
+// logarithm of the reduction's product, t = 1/Gamma(a0 + b) and
+// q2 = 1/Gamma(b), each formed from 1/Gamma(1 + z) - 1.
+struct ReducedShape {
+    double u, t, q2;
+};
+ReducedShape reduced_shape(double a0, double b0);
+
 // The prefactor in two parts: what depends on a and b only, formed once
 // by beta_prefactor_of, and beta_prefactor_at, which completes
 // exp(mu) x^a y^b / Beta(a, b) for one (x, y) with the operations of

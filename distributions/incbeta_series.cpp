@@ -26,22 +26,11 @@ PowerPrefactor power_prefactor_of(double a, double b) {
         p.q1 = a0 / a;
     } else if (b0 > 1.0) {
         p.form = PowerPrefactor::Form::reduced_b;
-        double u = log_gamma_one_plus(a0);
-        const int m = static_cast<int>(b0 - 1.0);
-        if (m >= 1) {
-            double c = 1.0;
-            for (int i = 0; i < m; ++i) {
-                b0 = b0 - 1.0;
-                c = c * b0 / (a0 + b0);
-            }
-            u = std::log(c) + u;
-        }
-        p.u = u;
-        b0 = b0 - 1.0;
-        const double apb = a0 + b0;
-        p.t = apb > 1.0 ? (1.0 + recip_gamma_minus_one(apb - 1.0)) / apb : 1.0 + recip_gamma_minus_one(apb);
+        const ReducedShape reduced = reduced_shape(a0, b0);
+        p.u = reduced.u;
+        p.t = reduced.t;
         p.q1 = a0 / a;
-        p.q2 = 1.0 + recip_gamma_minus_one(b0);
+        p.q2 = reduced.q2;
     } else {
         p.form = PowerPrefactor::Form::both_small;
         const double apb = a + b;
