@@ -367,14 +367,18 @@ template <int W> LANE_INLINE void power_series_lanes(SeriesTerms &terms, const d
         L active = simd::opaque<L>(r != 0.0) & simd::opaque<L>(r == r); // a zero or NaN prefactor is the result
         if (prefactor_only) active = active & 0;
         D sum = simd::splat<D>(0.0), c = simd::splat<D>(1.0);
-        for (std::size_t t = 0; simd::any_lane<W>(active); ++t) {
-            double factor, denom;
-            term_factors(terms, t, factor, denom);
-            c = c * factor * xv;
-            const D term = c / denom;
-            sum = active ? sum + term : sum;
-            const D size = term < 0.0 ? -term : term;
-            active = active & simd::opaque<L>(size > tol);
+        // Two terms per test of the lanes: a term after a lane's last one
+        // leaves its sum as it is.
+        for (std::size_t t = 0; simd::any_lane<W>(active); t += 2) {
+            for (std::size_t u = t; u < t + 2; ++u) {
+                double factor, denom;
+                term_factors(terms, u, factor, denom);
+                c = c * factor * xv;
+                const D term = c / denom;
+                sum = active ? sum + term : sum;
+                const D size = term < 0.0 ? -term : term;
+                active = active & simd::opaque<L>(size > tol);
+            }
         }
         const L summed = simd::opaque<L>(r != 0.0) & simd::opaque<L>(r == r) & (prefactor_only ? 0 : -1);
         const D result = summed ? r * (1.0 + a * sum) : r;
