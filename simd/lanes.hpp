@@ -73,7 +73,9 @@ template <int W> struct Lanes {
 // per lane); comparison results passed through this before they are
 // combined stay vector masks.
 template <class L> LANE_INLINE L opaque(L m) {
+#ifdef LANES_X86
     __asm__("" : "+x"(m)); // kept in its vector register
+#endif
     return m;
 }
 
@@ -103,6 +105,7 @@ template <class D> LANE_INLINE void store_full(double *p, const D &v) { std::mem
 // shuffle. (Formed as a - D{} in a lane template compiled for the generic
 // target, GCC builds the vector one lane at a time, eight masked broadcasts
 // for eight lanes.)
+#if defined(__clang__) || (defined(__GNUC__) && __GNUC__ >= 12)
 template <class D, std::size_t... Lane> LANE_INLINE D splat_lanes(double a, std::index_sequence<Lane...>) {
     D v{};
     v[0] = a;
@@ -111,6 +114,9 @@ template <class D, std::size_t... Lane> LANE_INLINE D splat_lanes(double a, std:
 template <class D> LANE_INLINE D splat(double a) {
     return splat_lanes<D>(a, std::make_index_sequence<sizeof(D) / sizeof(double)>{});
 }
+#else
+template <class D> LANE_INLINE D splat(double a) { return a - D{}; } // compilers without the shuffle
+#endif
 
 // The first n (1 to W) elements at p, and zeros in the other lanes.
 template <class D> LANE_INLINE D load(const double *p, size_t n) {
