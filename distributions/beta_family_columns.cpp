@@ -48,9 +48,9 @@ struct Plan {
     IncbetaMethod method;
 };
 
-// The choices of incbeta_ratio, in its order, up to the outcomes that end
-// in the power series; every other outcome (special cases, the other
-// methods, rejected arguments) is left to incbeta_ratio itself.
+// The choices of incbeta_ratio, in its order, up to the outcomes the column
+// takes by a route of its own; every other outcome (special cases, the
+// other methods, rejected arguments) is left to incbeta_ratio itself.
 Plan plan_of(double a, double b, double x, double y) {
     const Plan one_point{Route::one_point, IncbetaMethod::failure};
     // Rejected arguments, end points, zero, negligible and infinite parameters.
@@ -85,7 +85,8 @@ Plan plan_of(double a, double b, double x, double y) {
             if (b0 <= 1.0) return power_lower();
             if (x0 >= 0.3) return power_upper();
             if (x0 < 0.1 && std::pow(x0 * b0, a0) <= 0.7) return power_lower();
-            return one_point;
+            return Plan{swapped ? Route::large_a_ba : Route::large_a_ab,
+                        b0 > 15.0 ? IncbetaMethod::large_a_expansion : IncbetaMethod::shift20_large_a};
         }
         if (a0 >= min_of(0.2, b0)) return power_lower();
         if (std::pow(x0, a0) <= 0.9) return power_lower();
@@ -98,25 +99,22 @@ Plan plan_of(double a, double b, double x, double y) {
     return one_point;
 }
 
-// plan_of for finite a > 1 and b > 1, written with selections in place of
-// branches: the route of a point depends on where x lies, which varies
-// from point to point without a pattern a branch predictor could follow.
-Plan plan_above_one(double a, double b, double x, double y) {
-    const bool valid = (x > 0.0) & (x < 1.0) & (y > 0.0) & (y < 1.0) &
-                       !(std::fabs(((x + y) - 0.5) - 0.5) > 3.0 * kEpsilon);
-    const bool swapped = beta_mean_distance(a, b, x, y) < 0.0;
-    // Indexed by the swap, which the compiler would otherwise turn into a branch.
-    const double second[2] = {b, a}, first_x[2] = {x, y};
-    const double b0 = second[swapped], x0 = first_x[swapped];
-    const bool small_b = b0 < 40.0;
-    const bool series = small_b & (b0 * x0 <= 0.7);
-    const bool shift = small_b & !series & (x0 <= 0.7);
-    const int route = valid * (series * (static_cast<int>(Route::series_ab) + swapped) +
-                               shift * (static_cast<int>(Route::shift_ab) + swapped));
-    return Plan{static_cast<Route>(route), series ? IncbetaMethod::power_series : IncbetaMethod::shift_power};
+// Lanes whose (x, y) incbeta_ratio accepts and does not end at once:
+// 0 < x < 1, 0 < y < 1 and x + y within 3 epsilons of 1.
+template <int W>
+LANE_INLINE typename simd::Lanes<W>::L arguments_inside(typename simd::Lanes<W>::D xv, typename simd::Lanes<W>::D yv) {
+    typedef typename simd::Lanes<W>::D D;
+    typedef typename simd::Lanes<W>::L L;
+    using simd::opaque;
+    const D off = ((xv + yv) - 0.5) - 0.5;
+    return opaque<L>(xv > 0.0) & opaque<L>(xv < 1.0) & opaque<L>(yv > 0.0) & opaque<L>(yv < 1.0) &
+           ~opaque<L>((off < 0.0 ? -off : off) > 3.0 * kEpsilon);
 }
 
-// plan_above_one for W points at a time. The distance from the mean takes
+// plan_of for W points at a time, for finite a > 1 and b > 1, with
+// selections in place of branches: the route of a point depends on where x
+// lies, which varies from point to point without a pattern a branch
+// predictor could follow. The distance from the mean takes
 // the rounding error of its product from Dekker's exact product (the
 // factors split in halves of 26 bits) instead of a fused multiply-add:
 // both give the error exactly where no partial product overflows or
@@ -136,12 +134,9 @@ LANE_INLINE void plans_above_one_lanes(double a, double b, const double *x, cons
     const bool s_safe = s < 0x1p996;
     std::size_t k = 0;
     for (; s_safe && k + W <= n; k += W) {
-        const D xv = simd::load_full<D>(x + k), yv = simd::load_full<D>(y + k);
-        const D sum = (xv + yv) - 0.5;
-        const D off = sum - 0.5;
         using simd::opaque;
-        const L valid = opaque<L>(xv > 0.0) & opaque<L>(xv < 1.0) & opaque<L>(yv > 0.0) & opaque<L>(yv < 1.0) &
-                        ~opaque<L>((off < 0.0 ? -off : off) > 3.0 * kEpsilon);
+        const D xv = simd::load_full<D>(x + k), yv = simd::load_full<D>(y + k);
+        const L valid = arguments_inside<W>(xv, yv);
         // lambda = ((p - b) + ep) + es y for a > b, ((a - p) - ep) - es x otherwise, p = s t rounded.
         const D t = a > b ? yv : xv;
         const D p = s * t;
@@ -150,7 +145,7 @@ LANE_INLINE void plans_above_one_lanes(double a, double b, const double *x, cons
         const D ep = (((s_hi * t_hi - p) + s_hi * t_lo) + s_lo * t_hi) + s_lo * t_lo;
         const L exact = opaque<L>(p > 0x1p-900) & opaque<L>(p < 0x1p996);
         if (simd::any_lane<W>(valid & ~exact)) {
-            for (int j = 0; j < W; ++j) plans[k + j] = plan_above_one(a, b, x[k + j], y[k + j]);
+            for (int j = 0; j < W; ++j) plans[k + j] = plan_of(a, b, x[k + j], y[k + j]);
             continue;
         }
         const D lambda = a > b ? ((p - b) + ep) + es * yv : ((a - p) - ep) - es * xv;
@@ -173,37 +168,14 @@ LANE_INLINE void plans_above_one_lanes(double a, double b, const double *x, cons
             plans[k + j] = Plan{static_cast<Route>(routes[j]),
                                 by_series[j] != 0 ? IncbetaMethod::power_series : IncbetaMethod::shift_power};
     }
-    for (; k < n; ++k) plans[k] = plan_above_one(a, b, x[k], y[k]);
+    for (; k < n; ++k) plans[k] = plan_of(a, b, x[k], y[k]);
 }
 
 LANES_VERSIONS(void, plans_above_one_w,
                (double a, double b, const double *x, const double *y, Plan *plans, std::size_t n),
                plans_above_one_lanes, (a, b, x, y, plans, n))
 
-// plan_of for finite parameters with min(a, b) <= 1 < max(a, b) and
-// neither below kTarget (so neither tiny-parameter series applies), with
-// selections in place of branches where they decide between the series.
-Plan plan_one_above(double a, double b, double x, double y) {
-    const bool valid = (x > 0.0) & (x < 1.0) & (y > 0.0) & (y < 1.0) &
-                       !(std::fabs(((x + y) - 0.5) - 0.5) > 3.0 * kEpsilon);
-    const bool swapped = x > 0.5;
-    const double first[2] = {a, b}, second[2] = {b, a}, first_x[2] = {x, y};
-    const double a0 = first[swapped], b0 = second[swapped], x0 = first_x[swapped];
-    const bool b_small = b0 <= 1.0;
-    const bool upper = !b_small & (x0 >= 0.3);
-    const bool near_zero = !b_small & (x0 < 0.1);
-    const bool lower = b_small | (near_zero && std::pow(x0 * b0, a0) <= 0.7);
-    const bool large_a = !lower & !upper;
-    const int route = valid * (lower * (static_cast<int>(Route::series_ab) + swapped) +
-                               upper * (static_cast<int>(Route::series_ba) - swapped) +
-                               large_a * (static_cast<int>(Route::large_a_ab) + swapped));
-    const IncbetaMethod expansion = b0 > 15.0 ? IncbetaMethod::large_a_expansion : IncbetaMethod::shift20_large_a;
-    return Plan{static_cast<Route>(route), upper   ? IncbetaMethod::power_series_compl
-                                           : lower ? IncbetaMethod::power_series
-                                                   : expansion};
-}
-
-// The test pow(v, a0) <= 0.7 of plan_one_above decided without pow away
+// The test pow(v, a0) <= 0.7 of plan_of decided without pow away
 // from its threshold v* = 0.7^(1/a0): below v* (1 - 1e-10) it holds and
 // above v* (1 + 1e-10) it fails, since pow is increasing in v and the
 // library's pow and the rounding of v* err by far less than that margin
@@ -223,8 +195,11 @@ PowBracket pow_bracket(double a0, double b0) {
     return br;
 }
 
-// plan_one_above for W points at a time (the power of the points near 0
-// taken lane by lane where its bracket leaves it open).
+// plan_of for W points at a time, for finite parameters with
+// min(a, b) <= 1 < max(a, b) and neither below kTarget (so neither
+// tiny-parameter series applies), with selections in place of branches
+// (the power of the points near 0 taken lane by lane where its bracket
+// leaves it open).
 template <int W>
 LANE_INLINE void plans_one_above_lanes(double a, double b, const double *x, const double *y, Plan *plans,
                                        std::size_t n) {
@@ -235,9 +210,7 @@ LANE_INLINE void plans_one_above_lanes(double a, double b, const double *x, cons
     std::size_t k = 0;
     for (; k + W <= n; k += W) {
         const D xv = simd::load_full<D>(x + k), yv = simd::load_full<D>(y + k);
-        const D off = ((xv + yv) - 0.5) - 0.5;
-        const L valid = opaque<L>(xv > 0.0) & opaque<L>(xv < 1.0) & opaque<L>(yv > 0.0) & opaque<L>(yv < 1.0) &
-                        ~opaque<L>((off < 0.0 ? -off : off) > 3.0 * kEpsilon);
+        const L valid = arguments_inside<W>(xv, yv);
         const L swapped = opaque<L>(xv > 0.5);
         const D a0 = swapped ? simd::splat<D>(b) : simd::splat<D>(a);
         const D b0 = swapped ? simd::splat<D>(a) : simd::splat<D>(b);
@@ -274,7 +247,7 @@ LANE_INLINE void plans_one_above_lanes(double a, double b, const double *x, cons
         for (int j = 0; j < W; ++j)
             plans[k + j] = Plan{static_cast<Route>(routes[j]), static_cast<IncbetaMethod>(methods[j])};
     }
-    for (; k < n; ++k) plans[k] = plan_one_above(a, b, x[k], y[k]);
+    for (; k < n; ++k) plans[k] = plan_of(a, b, x[k], y[k]);
 }
 
 LANES_VERSIONS(void, plans_one_above_w,
