@@ -364,8 +364,11 @@ LANES_VERSIONS(void, power_series_w, (SeriesTerms & terms, const double *x, doub
 
 typedef void (*SeriesFn)(SeriesTerms &, const double *, double *, std::size_t);
 
+// The lane count for a requested width (kWidestLanes: the processor's widest).
+int lanes_for(int width) { return width == kWidestLanes ? simd::lane_width() : width; }
+
 SeriesFn series_for(int width) {
-    return simd::lane_version(width == kWidestLanes ? simd::lane_width() : width, power_series_w2, power_series_w4,
+    return simd::lane_version(lanes_for(width), power_series_w2, power_series_w4,
                               power_series_w8);
 }
 
@@ -513,7 +516,7 @@ LANES_VERSIONS(void, shift_sum_w,
 typedef void (*ShiftFn)(const ShiftTerms &, const double *, const double *, double *, std::size_t);
 
 ShiftFn shift_for(int width) {
-    return simd::lane_version(width == kWidestLanes ? simd::lane_width() : width, shift_sum_w2, shift_sum_w4,
+    return simd::lane_version(lanes_for(width), shift_sum_w2, shift_sum_w4,
                               shift_sum_w8);
 }
 
@@ -534,51 +537,44 @@ LANE_INLINE void t_arguments_lanes(double df, const double *t, double *x, double
 LANES_VERSIONS(void, t_arguments_w, (double df, const double *t, double *x, double *y, std::size_t n),
                t_arguments_lanes, (df, t, x, y, n))
 
-// The points of a column in chunks, each first given to prepare(s, n)
-// (points s..s+n-1): need(i, x, y) tells whether point i
-// takes the incomplete beta ratio at (x, y) (filling them), finish(i, r)
-// completes point i from that ratio's result, or from nothing (r null)
-// when the point did not need it.
-template <class Prepare, class Need, class Finish>
-void through_ratio(double a, double b, std::size_t m, int width, Prepare prepare, Need need, Finish finish) {
-    double xs[kChunk], ys[kChunk];
-    bool needed[kChunk];
-    IncbetaResult res[kChunk];
-    for (std::size_t s = 0; s < m; s += kChunk) {
-        const std::size_t n = m - s < kChunk ? m - s : kChunk;
-        prepare(s, n);
-        std::size_t cnt = 0;
-        for (std::size_t i = 0; i < n; ++i) {
-            needed[i] = need(s + i, xs[cnt], ys[cnt]);
-            if (needed[i]) ++cnt;
-        }
-        incbeta_ratio_column(a, b, xs, ys, cnt, res, width);
-        std::size_t j = 0;
-        for (std::size_t i = 0; i < n; ++i) finish(s + i, needed[i] ? &res[j++] : nullptr);
+// incbeta_ratio for one parameter pair: the lane versions and the
+// parameter parts of every route are chosen and formed once, then serve
+// every point given to run, in as many calls as the caller makes (a CDF
+// column passes its points chunk by chunk).
+class RatioColumn {
+public:
+    RatioColumn(double a, double b, int width)
+        : a_(a), b_(b), series_(series_for(width)), shift_(shift_for(width)),
+          plans_above_one_(simd::lane_version(lanes_for(width), plans_above_one_w2, plans_above_one_w4,
+                                              plans_above_one_w8)),
+          plans_one_above_(simd::lane_version(lanes_for(width), plans_one_above_w2, plans_one_above_w4,
+                                              plans_one_above_w8)) {
+        init_terms(terms_ab_, a, b);
+        init_terms(terms_ba_, b, a);
+        init_side(sides_[0], a, b);
+        init_side(sides_[1], b, a);
+        const double inf = std::numeric_limits<double>::infinity();
+        const bool finite = a == a && b == b && a != inf && b != inf;
+        above_one_ = finite && a > 1.0 && b > 1.0;
+        one_above_ = finite && min_of(a, b) >= kTarget && min_of(a, b) <= 1.0 && max_of(a, b) > 1.0;
     }
-}
 
-double nan_value() { return std::numeric_limits<double>::quiet_NaN(); }
+    // out[i] = incbeta_ratio(a, b, x[i], y[i]) for i < m.
+    void run(const double *x, const double *y, std::size_t m, IncbetaResult *out);
 
-} // namespace
+private:
+    typedef void (*PlansFn)(double, double, const double *, const double *, Plan *, std::size_t);
+    double a_, b_;
+    SeriesFn series_;
+    ShiftFn shift_;
+    PlansFn plans_above_one_, plans_one_above_;
+    bool above_one_, one_above_;
+    SeriesTerms terms_ab_, terms_ba_;
+    SideRoutes sides_[2];
+};
 
-void incbeta_ratio_column(double a, double b, const double *x, const double *y, std::size_t m, IncbetaResult *out,
-                          int width) {
-    const SeriesFn series = series_for(width);
-    const ShiftFn shift = shift_for(width);
-    const int lanes = width == kWidestLanes ? simd::lane_width() : width;
-    const auto plans_above_one = simd::lane_version(lanes, plans_above_one_w2, plans_above_one_w4, plans_above_one_w8);
-    const auto plans_one_above = simd::lane_version(lanes, plans_one_above_w2, plans_one_above_w4, plans_one_above_w8);
-    SeriesTerms terms_ab, terms_ba;
-    init_terms(terms_ab, a, b);
-    init_terms(terms_ba, b, a);
-    SideRoutes sides[2];
-    init_side(sides[0], a, b);
-    init_side(sides[1], b, a);
-    const double inf = std::numeric_limits<double>::infinity();
-    const bool finite = a == a && b == b && a != inf && b != inf;
-    const bool above_one = finite && a > 1.0 && b > 1.0;
-    const bool one_above = finite && min_of(a, b) >= kTarget && min_of(a, b) <= 1.0 && max_of(a, b) > 1.0;
+void RatioColumn::run(const double *x, const double *y, std::size_t m, IncbetaResult *out) {
+    const double a = a_, b = b_;
     // The points of a chunk listed by route (Route's values index the
     // lists), their arguments (x0, y0) and values gathered per route.
     std::uint16_t at[kRoutes][kChunk];
@@ -587,12 +583,12 @@ void incbeta_ratio_column(double a, double b, const double *x, const double *y, 
     for (std::size_t s = 0; s < m; s += kChunk) {
         const std::size_t n = m - s < kChunk ? m - s : kChunk;
         std::size_t cnt[kRoutes] = {};
-        if (above_one)
-            plans_above_one(a, b, x + s, y + s, plans, n);
-        else if (one_above)
-            plans_one_above(a, b, x + s, y + s, plans, n);
+        if (above_one_)
+            plans_above_one_(a, b, x + s, y + s, plans, n);
+        else if (one_above_)
+            plans_one_above_(a, b, x + s, y + s, plans, n);
         for (std::size_t i = 0; i < n; ++i) {
-            if (!above_one && !one_above) plans[i] = plan_of(a, b, x[s + i], y[s + i]);
+            if (!above_one_ && !one_above_) plans[i] = plan_of(a, b, x[s + i], y[s + i]);
             const int q = static_cast<int>(plans[i].route);
             at[q][cnt[q]++] = static_cast<std::uint16_t>(i);
         }
@@ -608,22 +604,22 @@ void incbeta_ratio_column(double a, double b, const double *x, const double *y, 
                 y0s[q][j] = ba ? x[i] : y[i];
             }
         }
-        series_by_x(series, terms_ab, x0s[1], vals[1], cnt[1]);
-        series_by_x(series, terms_ba, x0s[2], vals[2], cnt[2]);
+        series_by_x(series_, terms_ab_, x0s[1], vals[1], cnt[1]);
+        series_by_x(series_, terms_ba_, x0s[2], vals[2], cnt[2]);
         for (int side = 0; side < 2; ++side) {
-            SideRoutes &sr = sides[side];
+            SideRoutes &sr = sides_[side];
             const int qs = static_cast<int>(Route::shift_ab) + side;
             if (cnt[qs] > 0) {
                 if (!sr.shift_formed) form_shift(sr);
-                shift(sr.shift, x0s[qs], y0s[qs], vals[qs], cnt[qs]);
-                series(sr.series, x0s[qs], part, cnt[qs]);
+                shift_(sr.shift, x0s[qs], y0s[qs], vals[qs], cnt[qs]);
+                series_(sr.series, x0s[qs], part, cnt[qs]);
                 for (std::size_t j = 0; j < cnt[qs]; ++j) vals[qs][j] = vals[qs][j] + part[j];
             }
             const int ql = static_cast<int>(Route::large_a_ab) + side;
             if (cnt[ql] > 0) {
                 if (!sr.large_a_formed) form_large_a(sr);
                 if (sr.shift20)
-                    shift(sr.shift_by_20, x0s[ql], y0s[ql], part, cnt[ql]);
+                    shift_(sr.shift_by_20, x0s[ql], y0s[ql], part, cnt[ql]);
                 else
                     for (std::size_t j = 0; j < cnt[ql]; ++j) part[j] = 0.0;
                 for (std::size_t j = 0; j < cnt[ql]; ++j)
@@ -642,6 +638,40 @@ void incbeta_ratio_column(double a, double b, const double *x, const double *y, 
             }
         }
     }
+}
+
+// The points of a column in chunks, each first given to prepare(s, n)
+// (points s..s+n-1): need(i, x, y) tells whether point i
+// takes the incomplete beta ratio at (x, y) (filling them), finish(i, r)
+// completes point i from that ratio's result, or from nothing (r null)
+// when the point did not need it.
+template <class Prepare, class Need, class Finish>
+void through_ratio(double a, double b, std::size_t m, int width, Prepare prepare, Need need, Finish finish) {
+    RatioColumn ratio(a, b, width);
+    double xs[kChunk], ys[kChunk];
+    bool needed[kChunk];
+    IncbetaResult res[kChunk];
+    for (std::size_t s = 0; s < m; s += kChunk) {
+        const std::size_t n = m - s < kChunk ? m - s : kChunk;
+        prepare(s, n);
+        std::size_t cnt = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            needed[i] = need(s + i, xs[cnt], ys[cnt]);
+            if (needed[i]) ++cnt;
+        }
+        ratio.run(xs, ys, cnt, res);
+        std::size_t j = 0;
+        for (std::size_t i = 0; i < n; ++i) finish(s + i, needed[i] ? &res[j++] : nullptr);
+    }
+}
+
+double nan_value() { return std::numeric_limits<double>::quiet_NaN(); }
+
+} // namespace
+
+void incbeta_ratio_column(double a, double b, const double *x, const double *y, std::size_t m, IncbetaResult *out,
+                          int width) {
+    RatioColumn(a, b, width).run(x, y, m, out);
 }
 
 void beta_lower_column(double *v, std::size_t m, double a, double b, int width) {
@@ -666,7 +696,7 @@ void student_t_lower_column(double *v, std::size_t m, double df, int width) {
         return;
     }
     // The chunk's arguments of the ratio, formed in the lanes.
-    const auto arguments = simd::lane_version(width == kWidestLanes ? simd::lane_width() : width, t_arguments_w2,
+    const auto arguments = simd::lane_version(lanes_for(width), t_arguments_w2,
                                               t_arguments_w4, t_arguments_w8);
     double tx[kChunk], ty[kChunk];
     std::size_t first = 0;
