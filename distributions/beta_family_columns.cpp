@@ -337,8 +337,9 @@ template <int W> LANE_INLINE void power_series_lanes(SeriesTerms &terms, const d
         for (int j = 0; j < W; ++j) xb[j] = x[k + (std::size_t(j) < len ? std::size_t(j) : len - 1)];
         const D xv = simd::load_full<D>(xb);
         const D r = power_prefactor_lanes<W>(terms.prefactor, xb);
-        L active = simd::opaque<L>(r != 0.0) & simd::opaque<L>(r == r); // a zero or NaN prefactor is the result
-        if (prefactor_only) active = active & 0;
+        // A zero or NaN prefactor is the result, as is any prefactor when a is negligible.
+        const L summed = simd::opaque<L>(r != 0.0) & simd::opaque<L>(r == r) & (prefactor_only ? 0 : -1);
+        L active = summed;
         D sum = simd::splat<D>(0.0), c = simd::splat<D>(1.0);
         // Two terms per test of the lanes: a term after a lane's last one
         // leaves its sum as it is.
@@ -353,7 +354,6 @@ template <int W> LANE_INLINE void power_series_lanes(SeriesTerms &terms, const d
                 active = active & simd::opaque<L>(size > tol);
             }
         }
-        const L summed = simd::opaque<L>(r != 0.0) & simd::opaque<L>(r == r) & (prefactor_only ? 0 : -1);
         const D result = summed ? r * (1.0 + a * sum) : r;
         simd::store<D>(out + k, result, len);
     }
@@ -385,11 +385,11 @@ constexpr double kSortSpread = 40.0;   // terms between the shortest and longest
 
 void series_by_x(SeriesFn series, SeriesTerms &terms, const double *x, double *out, std::size_t n) {
     double lo = 1.0, hi = 0.0;
-    for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t i = 0; n >= kSortFrom && i < n; ++i) {
         lo = x[i] < lo ? x[i] : lo;
         hi = x[i] > hi ? x[i] : hi;
     }
-    const double log_tol = std::log(kTarget / terms.a);
+    const double log_tol = n < kSortFrom ? 0.0 : std::log(kTarget / terms.a);
     if (n < kSortFrom || !(log_tol / std::log(hi) - log_tol / std::log(lo) > kSortSpread)) {
         series(terms, x, out, n);
         return;
