@@ -384,13 +384,17 @@ constexpr std::size_t kSortFrom = 32;  // fewer points are run as they come
 constexpr double kSortSpread = 40.0;   // terms between the shortest and longest series
 
 void series_by_x(SeriesFn series, SeriesTerms &terms, const double *x, double *out, std::size_t n) {
+    if (n < kSortFrom) {
+        series(terms, x, out, n);
+        return;
+    }
     double lo = 1.0, hi = 0.0;
-    for (std::size_t i = 0; n >= kSortFrom && i < n; ++i) {
+    for (std::size_t i = 0; i < n; ++i) {
         lo = x[i] < lo ? x[i] : lo;
         hi = x[i] > hi ? x[i] : hi;
     }
-    const double log_tol = n < kSortFrom ? 0.0 : std::log(kTarget / terms.a);
-    if (n < kSortFrom || !(log_tol / std::log(hi) - log_tol / std::log(lo) > kSortSpread)) {
+    const double log_tol = std::log(kTarget / terms.a);
+    if (!(log_tol / std::log(hi) - log_tol / std::log(lo) > kSortSpread)) {
         series(terms, x, out, n);
         return;
     }
