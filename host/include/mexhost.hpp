@@ -76,6 +76,11 @@ ArrayPtr make_function_handle(HostFunction f, const std::string &display = "@<an
 ArrayPtr make_borrowed_array(const std::vector<size_t> &dims, mxClassID cls, void *re, void *im = nullptr);
 // Name stored in a function handle.
 std::string function_handle_name(const mxArray *a);
+// The callable bound to a function handle made from a HostFunction (its
+// target() gives back the program's own callable type), or null for a handle
+// that names a registered function and for any other array. Valid while the
+// array, or a copy of it, is alive.
+const HostFunction *function_handle_callable(const mxArray *a);
 // A sparse double matrix from its compressed-column parts.
 ArrayPtr make_sparse(size_t m, size_t n, const std::vector<size_t> &ir,
                      const std::vector<size_t> &jc, const std::vector<double> &re,

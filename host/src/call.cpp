@@ -239,6 +239,10 @@ std::string function_handle_name(const mxArray *a) {
     return a && a->cls == mxFUNCTION_CLASS ? a->fname : std::string();
 }
 
+const HostFunction *function_handle_callable(const mxArray *a) {
+    return a && a->cls == mxFUNCTION_CLASS ? a->fn.get() : nullptr;
+}
+
 ArrayPtr make_sparse(size_t m, size_t n, const std::vector<size_t> &ir, const std::vector<size_t> &jc,
                      const std::vector<double> &re, const std::vector<double> &im) {
     if (jc.size() != n + 1 || jc[0] != 0 || ir.size() != jc[n] || re.size() != jc[n] ||
