@@ -6,12 +6,8 @@
 // float64 input (and every boxpart state array) is lent to the plug-in, and
 // a full real output is handed to NumPy with its host array kept alive by a
 // capsule.
-#include "arg_generator.hpp"
-#include "array.hpp" // the host's array layout: the callable bound to a handle
 #include "direct_driver.hpp"
-#include "functions.hpp"
-#include "literal.hpp"
-#include "output.hpp"
+#include "host_capsule.hpp"
 #include "mexhost.hpp"
 
 #include <pybind11/functional.h>
@@ -359,9 +355,9 @@ py::object to_python(const mxArray *a, ArrayPtr owned) {
     const size_t n = mxGetNumberOfElements(a);
     py::object np = py::module_::import("numpy");
     if (cls == mxFUNCTION_CLASS) {
-        if (a->fn) {
-            if (const PythonFunction *pf = a->fn->target<PythonFunction>()) return *pf->callable;
-        }
+        // A handle made from a Python callable gives that callable back.
+        if (const mexhost::HostFunction *fn = mexhost::function_handle_callable(a))
+            if (const PythonFunction *pf = fn->target<PythonFunction>()) return *pf->callable;
         return g_handle_class(mexhost::function_handle_name(a));
     }
     if (cls == mxCELL_CLASS) {
@@ -648,42 +644,20 @@ PYBIND11_MODULE(_core, m) {
         .def("run", &Search::run)
         .def("resume", &Search::resume)
         .def_property_readonly("calls", &Search::calls);
-    // Test support: MATLAB-style literals as mexrun reads them, and mexrun's
-    // host-side functions (@sumsq, @neg, @identity, @error).
-    m.def("_literal", [](const std::string &text) {
-        mexrun::Value v;
-        mexrun::ParseError err;
-        if (!mexrun::parse_literal(text, v, err)) throw py::value_error(mexrun::describe_parse_error(text, 1, err, false));
-        ArrayPtr a = mexrun::to_array(v);
-        const mxArray *raw = a.get();
-        return to_python(raw, std::move(a));
-    });
-    m.def("_register_mexrun_functions", &mexrun::register_functions);
-    // Test support: the host array a Python value becomes, as mexrun's JSON
-    // object, and that array converted back to Python.
-    m.def("_host_json", [](py::object value) {
+    // A Python value as a host array in a capsule, and a capsule's host
+    // array as a Python value (the capsule is spent): the conversions for
+    // other modules linked to the host, such as the test suite's.
+    m.def("_to_host", [](py::object value) {
         std::vector<py::object> keep;
         Conversion how;
         how.keep = &keep;
-        ArrayPtr a = to_host(value, how);
-        return mexrun::json_array(a.get());
+        how.lend_float64 = false; // the capsule may outlive `value`
+        return host_capsule::wrap(to_host(value, how));
     });
-    // Test support: argument lists of the generated-input harness
-    // (tests/fuzz), as Python values: (arguments, nargout, description).
-    m.def("_generated_calls", [](uint64_t seed, size_t count, int max_args) {
-        fuzz::ArgGenerator gen(seed);
-        py::list calls;
-        for (size_t i = 0; i < count; ++i) {
-            fuzz::GeneratedArgs g = gen.args(max_args);
-            const int nargout = gen.nargout();
-            py::list args;
-            for (auto &a : g.arrays) {
-                const mxArray *raw = a.get();
-                args.append(to_python(raw, std::move(a)));
-            }
-            calls.append(py::make_tuple(args, nargout, g.description));
-        }
-        return calls;
+    m.def("_from_host", [](py::object capsule) {
+        ArrayPtr a = host_capsule::take(capsule);
+        const mxArray *raw = a.get();
+        return to_python(raw, std::move(a));
     });
     // Benchmark support: seconds per call of plug-in NAME made from C++ on
     // arrays converted once (the in-process peer of a call from Python).

@@ -1,5 +1,6 @@
 """Shared helpers of the pytest suite: the host's JSON form of Python
-outputs (as mexrun --json prints them) and the mexrun program."""
+outputs (as mexrun --json prints them) and the mexrun program. The suite's
+C++ support is the test build's module mextoolbox_testsupport."""
 import math
 import os
 import shutil
@@ -9,7 +10,7 @@ import pytest
 import scipy.sparse as sp
 
 import mextoolbox
-from mextoolbox import _core
+import mextoolbox_testsupport
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 CALLS_FILE = os.path.join(ROOT, "tests", "octave", "calls.txt")
@@ -113,4 +114,4 @@ def read_calls(path=CALLS_FILE):
 
 @pytest.fixture(scope="session", autouse=True)
 def mexrun_functions():
-    _core._register_mexrun_functions()
+    mextoolbox_testsupport.register_mexrun_functions()

@@ -9,11 +9,12 @@ import pytest
 import scipy.sparse as sp
 
 import mextoolbox
+import mextoolbox_testsupport
 from mextoolbox import _core
 
 
 def host(value):
-    return json.loads(_core._host_json(value), parse_int=lambda s: -0.0 if s == "-0" else int(s))
+    return json.loads(mextoolbox_testsupport.host_json(value), parse_int=lambda s: -0.0 if s == "-0" else int(s))
 
 
 A23 = np.array([[1.5, -2.0, 3.0], [4.0, 5.0, -0.0]])
@@ -123,6 +124,23 @@ def test_callables_and_handles():
     assert _core._roundtrip(mextoolbox.FunctionHandle("sumsq")) == mextoolbox.FunctionHandle("sumsq")
     f = lambda x: 0.0  # noqa: E731
     assert _core._roundtrip(f) is f
+
+
+def test_host_array_capsules_are_taken_once_and_freed_once():
+    """The capsules other modules (the test support) exchange host arrays in:
+    taking one hands its array over, a spent capsule is refused, and every
+    array is freed once, taken or not."""
+    arrays = _core.live_array_count()
+    value = [np.arange(6.0).reshape(2, 3), "ab"]
+    taken, untaken = _core._to_host(value), _core._to_host(value)
+    assert _core.live_array_count() == arrays + 6
+    back = _core._from_host(taken)
+    assert np.array_equal(back[0], value[0]) and back[1] == "ab"
+    for refused in (taken, object()):
+        with pytest.raises(ValueError, match="capsule holding a host array"):
+            _core._from_host(refused)
+    del taken, untaken, back
+    assert _core.live_array_count() == arrays
 
 
 def test_fortran_float64_is_read_in_place_and_outputs_are_not_copied():
@@ -235,7 +253,7 @@ def test_generated_calls_through_python(name):
     layer: every call returns or raises a Python exception, never crashes,
     and leaves no host array or block behind."""
     arrays, blocks = _core.live_array_count(), _core.live_block_count()
-    calls = _core._generated_calls(zlib.crc32(name.encode()), 500, 8)
+    calls = mextoolbox_testsupport.generated_calls(zlib.crc32(name.encode()), 500, 8)
     function = getattr(mextoolbox, name)
     for args, nargout, description in calls:
         args = [as_python_callables(a) for a in args]

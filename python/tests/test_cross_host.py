@@ -9,7 +9,7 @@ import warnings
 import pytest
 
 import mextoolbox
-from mextoolbox import _core
+import mextoolbox_testsupport
 
 from conftest import mexrun_path, read_calls, same_json, to_json
 
@@ -32,7 +32,7 @@ def references():
 
 
 def python_json(name, nargout, texts, capsys):
-    args = [_core._literal(t) for t in texts]
+    args = [mextoolbox_testsupport.literal(t) for t in texts]
     function = mextoolbox.boxpart if name == "boxpart" else getattr(mextoolbox, name)
     capsys.readouterr()
     with warnings.catch_warnings(record=True) as caught:
