@@ -3,6 +3,7 @@ extension module, the host library beside it and the plug-ins in
 mextoolbox/plugins/. Used by `pip install --no-build-isolation .`."""
 import glob
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -12,6 +13,16 @@ from setuptools.command.build import build
 from setuptools.command.build_ext import build_ext
 
 ROOT = os.path.dirname(os.path.abspath(__file__))
+
+
+def project_version():
+    """The version of the project() line of CMakeLists.txt, the one version
+    the CMake build, the Octave package and this package carry."""
+    with open(os.path.join(ROOT, "CMakeLists.txt"), encoding="utf-8") as f:
+        found = re.search(r"^project\(mextoolbox\s+VERSION\s+([0-9.]+)", f.read(), re.MULTILINE)
+    if not found:
+        raise RuntimeError("no project(mextoolbox VERSION ...) line in CMakeLists.txt")
+    return found.group(1)
 
 
 class CMakeBuild(build_ext):
@@ -43,8 +54,16 @@ class Build(build):
 
 setup(
     name="mextoolbox",
-    version="0.1.0",
+    version=project_version(),
     description="The mextoolbox plug-ins from Python, on NumPy arrays, with DIRECT and Dask",
+    license="BSD-3-Clause",
+    license_files=["LICENSE"],
+    classifiers=[
+        "License :: OSI Approved :: BSD License",
+        "Programming Language :: Python :: 3",
+        "Programming Language :: C++",
+        "Operating System :: POSIX :: Linux",
+    ],
     packages=["mextoolbox"],
     package_dir={"mextoolbox": "python/mextoolbox"},
     ext_modules=[Extension("mextoolbox._core", sources=[])],

@@ -43,18 +43,10 @@ Description: Distribution functions on an incomplete gamma and beta
  grouping kernels, batched small linear algebra, matrix utilities and a
  DIRECT global optimiser, as MEX plug-ins built from C++ sources.
 Depends: octave (>= 6.0.0)
-License: see COPYING
+License: BSD-3-Clause
 DESC
 
-if [ -f "$root/LICENSE" ]; then
-    cp "$root/LICENSE" "$pkgdir/COPYING"
-else
-    cat > "$pkgdir/COPYING" <<'COPY'
-mextoolbox: the licence terms are those of the mextoolbox source
-repository this package was made from. No separate licence file was
-present there when this package was made.
-COPY
-fi
+cp "$root/LICENSE" "$pkgdir/COPYING"
 
 # INDEX: one category per subsystem, in list order.
 {

@@ -9,6 +9,9 @@ import os as _os
 
 from . import _core
 
+# The project version (CMakeLists.txt), built into the extension module.
+__version__ = _core.__version__
+
 
 class Error(RuntimeError):
     """A plug-in refused the call; the message is the plug-in's."""

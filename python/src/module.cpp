@@ -610,6 +610,7 @@ private:
 
 PYBIND11_MODULE(_core, m) {
     m.doc() = "The embedded host of the mextoolbox plug-ins.";
+    m.attr("__version__") = MEXTOOLBOX_VERSION;
     m.def("_set_classes", [](py::object error, py::object warning, py::object handle) {
         g_error_class = error;
         g_warning_class = warning;

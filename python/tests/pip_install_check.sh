@@ -2,7 +2,8 @@
 # `pip install --no-build-isolation .` from a copy of the source tree into a
 # temporary virtual environment that sees Debian's packages
 # (--system-site-packages; no package index is used), then a call of every
-# plug-in from the installed copy, run outside the source tree.
+# plug-in from the installed copy, run outside the source tree, and its
+# metadata.
 set -euo pipefail
 python="$1"
 root="$2"
@@ -17,11 +18,21 @@ CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-2}" \
 cd "$tmp"
 env -u PYTHONPATH -u MEXHOST_PLUGIN_DIR "$tmp/venv/bin/python" - "$tmp/venv" <<'PY'
 import os, sys
+from importlib import metadata
 import numpy as np
 import mextoolbox
 venv = sys.argv[1]
 assert mextoolbox.__file__.startswith(venv), mextoolbox.__file__
 assert mextoolbox.plugin_dir().startswith(venv), mextoolbox.plugin_dir()
+# One version (CMakeLists.txt's, read by setup.py and built into the module)
+# and the licence in the metadata; the test build's support module stays out.
+assert metadata.version("mextoolbox") == mextoolbox.__version__, (metadata.version("mextoolbox"), mextoolbox.__version__)
+meta = metadata.metadata("mextoolbox")
+assert meta["License"] == "BSD-3-Clause", meta["License"]
+assert "License :: OSI Approved :: BSD License" in meta.get_all("Classifier"), meta.get_all("Classifier")
+files = [str(f) for f in metadata.files("mextoolbox")]
+assert any(os.path.basename(f) == "LICENSE" for f in files), files
+assert not [f for f in files if "testsupport" in f], files
 names = mextoolbox.list_plugins()
 assert names == sorted(mextoolbox.PLUGINS), names
 for name in names:
