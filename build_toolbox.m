@@ -38,13 +38,20 @@ function build_toolbox(outdir)
   end
 
   flags = {['-I' helpers]};
+  % -Wno-psabi: no vector crosses a call (the lane code is inlined into its
+  % entry points), so GCC's note on passing wide vectors by value does not
+  % apply; without it GCC prints that note at every kernel.
   if is_octave
     % Octave's mex puts the plug-in's name before every message; the shim
     % drops a copy of it that a message already carries.
-    flags{end + 1} = ['-Wp,-include,' fullfile(root, 'host', 'octave', 'octave_compat.h')];
+    flags = [flags, {['-Wp,-include,' fullfile(root, 'host', 'octave', 'octave_compat.h')], '-Wno-psabi'}];
   else
     % The gateways read complex parts with mxGetPi (separate-complex API).
-    flags = [flags, {'-R2017b', 'CXXFLAGS=$CXXFLAGS -std=c++17'}];
+    cxxflags = 'CXXFLAGS=$CXXFLAGS -std=c++17';
+    if ~ispc()
+      cxxflags = [cxxflags ' -Wno-psabi'];
+    end
+    flags = [flags, {'-R2017b', cxxflags}];
   end
 
   % Each kernel is compiled once, into the scratch folder, and linked into

@@ -125,7 +125,10 @@ END {
     print "# Builds every plug-in of the package with mkoctfile --mex (made by"
     print "# scripts/octave-package.sh from plugins.txt)."
     print "MKOCTFILE ?= mkoctfile"
-    print "FLAGS = -Iinclude -Wp,-include,include/octave_compat.h -O2 -ffp-contract=off"
+    # -Wno-psabi, as in the CMake build: no vector crosses a call (the lane
+    # code is inlined into its entry points), so the GCC note on passing wide
+    # vectors by value does not apply.
+    print "FLAGS = -Iinclude -Wp,-include,include/octave_compat.h -O2 -ffp-contract=off -Wno-psabi"
     all = ""
     for (i = 1; i <= np; i++) all = all " " pname[i] ".mex"
     print "all:" all

@@ -1,6 +1,7 @@
 % build_toolbox.m run in Octave (whose mex takes the MATLAB form) into a
-% scratch folder: all plug-ins built, a few called from there, their help
-% beside them, and a message that carries the plug-in's name shown once.
+% scratch folder: built without a compiler warning or note, all plug-ins
+% built, a few called from there, their help beside them, and a message
+% that carries the plug-in's name shown once.
 % Usage: octave-cli build_toolbox_test.m <repository root> <Octave toolbox dir>
 % Skipped (77) when the CMake Octave build is absent, as the other Octave
 % tests are.
@@ -12,8 +13,23 @@ if ~exist(fullfile(args{2}, 'gausscum.mex'), 'file')
 end
 out = tempname();
 addpath(root);
-build_toolbox(out);
+% build_toolbox runs in a second Octave so that the compiler's own output
+% (its stderr, which mex does not capture) is seen here: the build prints
+% no compiler warning or note.
 failures = {};
+octave = fullfile(OCTAVE_HOME(), 'bin', 'octave-cli');
+[status, log] = system(sprintf('"%s" --no-init-file --quiet --eval "addpath(''%s''); build_toolbox(''%s'');" 2>&1', ...
+                               octave, root, out));
+printf('%s', log);
+if status ~= 0
+  printf('FAIL build_toolbox exited with status %d\n', status);
+  exit(1);
+end
+noisy = regexp(log, '[^\n]*(warning|note):[^\n]*', 'match');
+if ~isempty(noisy)
+  failures{end + 1} = sprintf('build_toolbox printed %d compiler warning or note lines, first: %s', ...
+                              numel(noisy), noisy{1});
+end
 list = fileread(fullfile(root, 'plugins.txt'));
 plugins = regexp(list, '(?m)^plugin\s+(\w+)', 'tokens');
 for k = 1:numel(plugins)
@@ -58,7 +74,7 @@ rmdir(out, 's');
 for k = 1:numel(failures)
   printf('FAIL %s\n', failures{k});
 end
-total = numel(plugins) + rows(checks) + 2;
+total = numel(plugins) + rows(checks) + 3;
 printf('%d passed, %d failed\n', total - numel(failures), numel(failures));
 if ~isempty(failures)
   exit(1);

@@ -15,8 +15,20 @@ pkg('prefix', fullfile(scratch, 'packages'), fullfile(scratch, 'packages'));
 % pkg builds the lookfor cache while installing, which warns that the
 % toolbox's lookup shadows the built-in: expected, and handled.
 warning('off', 'Octave:shadowed-function');
+% package_test.sh checks what the install prints between these two lines.
+printf('== pkg install ==\n');
+fflush(stdout);
 pkg('install', '-local', tarball);
+printf('== pkg install done ==\n');
+fflush(stdout);
 pkg('load', 'mextoolbox');
+% One version: the project() line of CMakeLists.txt, in DESCRIPTION.
+version = regexp(fileread(fullfile(root, 'CMakeLists.txt')), '(?m)^project\(mextoolbox VERSION ([0-9.]+)', 'tokens', 'once'){1};
+listed = pkg('list', 'mextoolbox');
+if numel(listed) ~= 1 || ~strcmp(listed{1}.version, version)
+  failures{end + 1} = sprintf('package version %s, project version %s', ...
+                              strjoin(cellfun(@(d) d.version, listed, 'UniformOutput', false), ' '), version);
+end
 list = fileread(fullfile(root, 'plugins.txt'));
 plugins = regexp(list, '(?m)^plugin\s+(\w+)', 'tokens');
 plugins = cellfun(@(c) c{1}, plugins, 'UniformOutput', false);
@@ -43,14 +55,14 @@ end
 pkg('unload', 'mextoolbox');
 pkg('uninstall', '-local', 'mextoolbox');
 installed = pkg('list');
-if ~isempty(installed) || exist('gausscum') || exist(fullfile(scratch, 'packages', 'mextoolbox-1.0.0'), 'dir')
+if ~isempty(installed) || exist('gausscum') || exist(fullfile(scratch, 'packages', ['mextoolbox-' version]), 'dir')
   failures{end + 1} = sprintf('the package is still there after pkg uninstall (%s, gausscum %d, %s)', ...
                               strjoin(cellfun(@(d) d.name, installed, 'UniformOutput', false), ' '), exist('gausscum'), which('gausscum'));
 end
 for k = 1:numel(failures)
   printf('FAIL %s\n', failures{k});
 end
-total = numel(plugins) + numel(names) + 2;
+total = numel(plugins) + numel(names) + 3;
 printf('%d passed, %d failed\n', total - numel(failures), numel(failures));
 if ~isempty(failures)
   exit(1);

@@ -3,7 +3,8 @@
 # tarball under the build directory; Octave installs it into a scratch
 # prefix with scratch package lists (never the user's own), loads it, runs
 # the self-tests of every plug-in's help file, checks that Octave's own
-# functions behave as without the package, unloads and uninstalls it.
+# functions behave as without the package, unloads and uninstalls it. The
+# install prints no compiler warning or note.
 # Usage: package_test.sh <repository root> <build dir> <octave-cli>
 # Exits 77 (skipped) without mkoctfile.
 set -euo pipefail
@@ -21,7 +22,14 @@ lists_digest() {
     done
 }
 before="$(lists_digest)"
-"$octave" --no-init-file --quiet "$root/tests/octave/package_test.m" "$root" "$tarball" "$scratch"
+log="$scratch/octave.log"
+"$octave" --no-init-file --quiet "$root/tests/octave/package_test.m" "$root" "$tarball" "$scratch" 2>&1 | tee "$log"
+noisy="$(sed -n '/^== pkg install ==$/,/^== pkg install done ==$/p' "$log" | grep -E 'warning:|note:' || true)"
+if [ -n "$noisy" ]; then
+    echo "FAIL pkg install printed compiler warnings or notes:"
+    echo "$noisy" | head -20
+    exit 1
+fi
 after="$(lists_digest)"
 if [ "$before" != "$after" ]; then
     echo "FAIL a package list of the user changed"
