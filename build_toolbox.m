@@ -88,7 +88,7 @@ function build_toolbox(outdir)
     name = names{k};
     p = list.plugins.(name);
     used = kernels_used(list, p.uses);
-    inputs = {fullfile(root, p.dir, [name '_mex.cpp'])};
+    inputs = {fullfile(root, p.dir, 'gateways', [name '_mex.cpp'])};
     for u = 1:numel(used)
       inputs = [inputs, objects.(used{u})];
     end
@@ -100,8 +100,8 @@ function build_toolbox(outdir)
       out = {'-outdir', outdir, '-output', name};
     end
     mex(flags{:}, includes{:}, out{:}, inputs{:});
-    help_file = fullfile(root, p.dir, [name '.m']);
-    if ~strcmp(fullfile(root, p.dir), outdir)
+    help_file = fullfile(root, p.dir, 'help', [name '.m']);
+    if ~strcmp(fullfile(root, p.dir, 'help'), outdir)
       copyfile(help_file, outdir);
     end
   end

@@ -20,10 +20,10 @@ function(add_mex_plugin name)
     # Octave's mex.h declares mexFunction without a visibility attribute;
     # the version script alone keeps every other symbol local.
     set_target_properties(${name} PROPERTIES SUFFIX ".mex" CXX_VISIBILITY_PRESET default C_VISIBILITY_PRESET default)
-    # The help text (<name>.m beside the gateway) goes next to the plug-in,
+    # The help text (help/<name>.m) goes next to the plug-in,
     # where Octave's help finds it.
-    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${name}.m)
-      configure_file(${CMAKE_CURRENT_SOURCE_DIR}/${name}.m ${MEX_PLUGIN_DIR}/${name}.m COPYONLY)
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/help/${name}.m)
+      configure_file(${CMAKE_CURRENT_SOURCE_DIR}/help/${name}.m ${MEX_PLUGIN_DIR}/${name}.m COPYONLY)
     endif()
   endif()
   target_link_options(${name} PRIVATE -Wl,--version-script=${MEX_EXPORTS_SCRIPT})

@@ -71,7 +71,7 @@ fi
 # inst/: help files and the plain Octave files.
 while read -r kind name dir _; do
     [ "$kind" = plugin ] || continue
-    cp "$root/$dir/$name.m" "$pkgdir/inst/"
+    cp "$root/$dir/help/$name.m" "$pkgdir/inst/"
 done <<<"$list"
 cp "$root/docs/octave/Contents.m" "$root/optim/direct.m" "$pkgdir/inst/"
 
@@ -96,8 +96,10 @@ POST
 while read -r kind dir _; do
     [ "$kind" = subsystem ] || continue
     mkdir -p "$pkgdir/src/$dir"
+    mkdir -p "$pkgdir/src/$dir/gateways"
     cp "$root/$dir"/*.cpp "$pkgdir/src/$dir/"
-    find "$root/$dir" -maxdepth 1 \( -name '*.hpp' -o -name '*.h' -o -name '*.inc' \) -exec cp {} "$pkgdir/src/$dir/" \;
+    cp "$root/$dir"/gateways/*.cpp "$pkgdir/src/$dir/gateways/"
+    find "$root/$dir" "$root/$dir/gateways" -maxdepth 1 \( -name '*.hpp' -o -name '*.h' -o -name '*.inc' \) -exec cp {} "$pkgdir/src/$dir/" \;
 done <<<"$list"
 while read -r kind dir files; do
     [ "$kind" = helpers ] || continue
@@ -139,8 +141,8 @@ END {
     print "all:" all
     for (i = 1; i <= np; i++) {
         delete done
-        gobj = "obj/" pdir[i] "/" pname[i] "_mex.o"
-        srcs[gobj] = pdir[i] "/" pname[i] "_mex.cpp"
+        gobj = "obj/" pdir[i] "/gateways/" pname[i] "_mex.o"
+        srcs[gobj] = pdir[i] "/gateways/" pname[i] "_mex.cpp"
         print pname[i] ".mex: " gobj closure(puses[i])
         print "\t$(MKOCTFILE) --mex -o $@ $^"
     }

@@ -1,5 +1,5 @@
 % Every example in every help file runs as written in GNU Octave: the
-% plug-ins' help files (<name>.m beside each source), boxpart.m and
+% plug-ins' help files (<subsystem>/help/<name>.m, boxpart's among them),
 % direct.m, and the worked 2-D Chebyshev fit of docs/approx.md.
 % Usage: octave-cli help_examples.m <repository root> <Octave toolbox dir>
 % Ends with the line "N passed, M failed"; exits with status 1 on failure.
@@ -64,11 +64,12 @@ addpath(toolbox);
 
 files = {};
 for dir_name = {'distributions', 'special', 'approx', 'linalg', 'optim'}
-  found = dir(fullfile(root, dir_name{1}, '*.m'));
+  found = dir(fullfile(root, dir_name{1}, 'help', '*.m'));
   for k = 1:numel(found)
-    files{end + 1} = fullfile(root, dir_name{1}, found(k).name);
+    files{end + 1} = fullfile(root, dir_name{1}, 'help', found(k).name);
   end
 end
+files{end + 1} = fullfile(root, 'optim', 'direct.m');
 
 passed = 0;
 failed = 0;
