@@ -17,9 +17,7 @@ pkg('prefix', fullfile(scratch, 'packages'), fullfile(scratch, 'packages'));
 warning('off', 'Octave:shadowed-function');
 pkg('install', '-local', tarball);
 pkg('load', 'mextoolbox');
-list = fileread(fullfile(root, 'plugins.txt'));
-plugins = regexp(list, '(?m)^plugin\s+(\w+)', 'tokens');
-plugins = cellfun(@(c) c{1}, plugins, 'UniformOutput', false);
+plugins = manifest_plugins(root);
 for k = 1:numel(plugins)
   where = which(plugins{k});
   if ~strncmp(where, scratch, numel(scratch))
