@@ -1,7 +1,7 @@
 # Sourced by the root wrappers (./mexrun, ./direct-search): builds what the
 # wrapper runs in the Release tree build/, on first use and again whenever a
-# source file, a CMake file or the manifest plugins.json is newer than the wrapper's last
-# build. Before building it makes sure the base Debian packages are there
+# source file, a CMake file or the manifest plugins.json is newer than the
+# wrapper's last build. Before building it makes sure the base Debian packages are there
 # (scripts/install-deps.sh --require: installs them as root, otherwise prints
 # the apt-get line and exits with status 2). All output goes to stderr, so
 # stdout carries only what the wrapped program prints. Builds use every core;
