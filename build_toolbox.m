@@ -159,16 +159,17 @@ function list = read_manifest(file)
 end
 
 function c = as_cell(v)
-  % A decoded JSON array as a cell array (jsondecode gives a struct array
-  % for objects of the same fields, a cell array otherwise, [] when empty).
+  % A decoded JSON array as a row cell array (jsondecode gives a struct
+  % array for objects of the same fields, a cell array otherwise, both as
+  % columns, and [] when empty).
   if isempty(v)
     c = {};
   elseif isstruct(v)
-    c = num2cell(v);
+    c = reshape(num2cell(v), 1, []);
   elseif ischar(v)
     c = {v};
   else
-    c = v;
+    c = reshape(v, 1, []);
   end
 end
 
