@@ -4,12 +4,13 @@ function build_toolbox(outdir)
 %   build_toolbox            builds next to this file
 %   build_toolbox(outdir)    builds into the folder outdir (created if needed)
 %
-%   Reads plugins.txt (next to this file), the list of plug-ins and of the
-%   sources each one is built from that the CMake build reads too, compiles
-%   the shared kernel sources once (mex -c) and builds each plug-in with the
-%   session's own mex command from its gateway and the kernels it uses. The help files (<name>.m),
-%   Contents.m and direct.m are copied beside the compiled plug-ins, so
-%   addpath(outdir) gives the whole toolbox with its help.
+%   Reads plugins.json (next to this file), the manifest of the plug-ins and
+%   of the sources each one is built from that the CMake build reads too,
+%   compiles the shared kernel sources once (mex -c) and builds each plug-in
+%   with the session's own mex command from its gateway and the kernels it
+%   uses. The help files (<name>.m) and the drivers (direct.m) are copied
+%   beside the compiled plug-ins and Contents.m is written there from the
+%   manifest, so addpath(outdir) gives the whole toolbox with its help.
 %
 %   Runs in MATLAB (C++17 compiler configured with "mex -setup C++") and in
 %   GNU Octave (mkoctfile). See docs/matlab.md.
@@ -25,7 +26,7 @@ function build_toolbox(outdir)
   end
   outdir = absolute(outdir);
 
-  list = read_list(fullfile(root, 'plugins.txt'));
+  list = read_manifest(fullfile(root, 'plugins.json'));
   is_octave = exist('OCTAVE_VERSION', 'builtin') ~= 0;
 
   % The gateway helper headers sit next to this project's own mex.h, which
@@ -95,7 +96,7 @@ function build_toolbox(outdir)
     name = names{k};
     p = list.plugins.(name);
     used = kernels_used(list, p.uses);
-    inputs = {fullfile(root, p.dir, [name '_mex.cpp'])};
+    inputs = {fullfile(root, p.dir, 'gateways', [name '_mex.cpp'])};
     for u = 1:numel(used)
       inputs = [inputs, objects.(used{u})];
     end
@@ -107,49 +108,108 @@ function build_toolbox(outdir)
       out = {'-outdir', outdir, '-output', name};
     end
     mex(flags{:}, includes{:}, out{:}, inputs{:});
-    help_file = fullfile(root, p.dir, [name '.m']);
-    if ~strcmp(fullfile(root, p.dir), outdir)
+    help_file = fullfile(root, p.dir, 'help', [name '.m']);
+    if ~strcmp(fullfile(root, p.dir, 'help'), outdir)
       copyfile(help_file, outdir);
     end
   end
-  copyfile(fullfile(root, 'docs', 'octave', 'Contents.m'), outdir);
-  if ~strcmp(outdir, fullfile(root, 'optim'))
-    copyfile(fullfile(root, 'optim', 'direct.m'), outdir);
+  for k = 1:numel(list.drivers)
+    driver_dir = fullfile(root, list.drivers{k}.dir);
+    if ~strcmp(driver_dir, outdir)
+      copyfile(fullfile(driver_dir, [list.drivers{k}.name '.m']), outdir);
+    end
   end
+  write_contents(list, fullfile(outdir, 'Contents.m'));
   fprintf('built %d plug-ins into %s\n', numel(names), outdir);
 end
 
-function list = read_list(file)
-  % plugins.txt: "helpers DIR FILE...", "kernel NAME DIR SOURCE... [: USES...]",
-  % "plugin NAME DIR [: USES...]"; "#" starts a comment line.
+function list = read_manifest(file)
+  % plugins.json (README.md, "The plug-in manifest"): the gateway helpers,
+  % and for each subsystem its kernels, plug-ins and drivers.
+  m = jsondecode(fileread(file));
   list.helpers = {};
   list.kernels = struct();
   list.plugins = struct();
-  text = fileread(file);
-  lines = regexp(text, '\r?\n', 'split');
-  for k = 1:numel(lines)
-    line = strtrim(lines{k});
-    if isempty(line) || line(1) == '#'
-      continue;
-    end
-    words = regexp(line, '\s+', 'split');
-    colon = find(strcmp(words, ':'), 1);
-    uses = {};
-    if ~isempty(colon)
-      uses = words(colon + 1:end);
-      words = words(1:colon - 1);
-    end
-    switch words{1}
-      case 'helpers'
-        for f = 3:numel(words)
-          list.helpers{end + 1} = fullfile(words{2}, words{f});
-        end
-      case 'kernel'
-        list.kernels.(words{2}) = struct('dir', words{3}, 'sources', {words(4:end)}, 'uses', {uses});
-      case 'plugin'
-        list.plugins.(words{2}) = struct('dir', words{3}, 'uses', {uses});
+  list.drivers = {};
+  list.subsystems = {};
+  helpers = as_cell(m.helpers);
+  for k = 1:numel(helpers)
+    files = as_cell(helpers{k}.files);
+    for f = 1:numel(files)
+      list.helpers{end + 1} = fullfile(helpers{k}.dir, files{f});
     end
   end
+  subsystems = as_cell(m.subsystems);
+  for s = 1:numel(subsystems)
+    sub = subsystems{s};
+    entry = struct('dir', sub.dir, 'title', sub.title, 'plugins', {{}}, 'drivers', {{}});
+    kernels = as_cell(sub.kernels);
+    for k = 1:numel(kernels)
+      list.kernels.(kernels{k}.name) = struct('dir', sub.dir, 'sources', {as_cell(kernels{k}.sources)}, ...
+                                              'uses', {as_cell(kernels{k}.uses)});
+    end
+    plugins = as_cell(sub.plugins);
+    for k = 1:numel(plugins)
+      p = plugins{k};
+      list.plugins.(p.name) = struct('dir', sub.dir, 'uses', {as_cell(p.uses)}, 'brief', p.brief);
+      entry.plugins{end + 1} = p.name;
+    end
+    if isfield(sub, 'drivers')
+      drivers = as_cell(sub.drivers);
+      for k = 1:numel(drivers)
+        list.drivers{end + 1} = struct('dir', sub.dir, 'name', drivers{k}.name, 'brief', drivers{k}.brief);
+        entry.drivers{end + 1} = list.drivers{end};
+      end
+    end
+    list.subsystems{end + 1} = entry;
+  end
+end
+
+function c = as_cell(v)
+  % A decoded JSON array as a row cell array (jsondecode gives a struct
+  % array for objects of the same fields, a cell array otherwise, both as
+  % columns, and [] when empty).
+  if isempty(v)
+    c = {};
+  elseif isstruct(v)
+    c = reshape(num2cell(v), 1, []);
+  elseif ischar(v)
+    c = {v};
+  else
+    c = reshape(v, 1, []);
+  end
+end
+
+function write_contents(list, file)
+  % The contents page (help Contents): the plug-ins and drivers by
+  % subsystem, each with its brief text, as the CMake build writes it.
+  width = 20;
+  names = fieldnames(list.plugins);
+  for k = 1:numel(names)
+    width = max(width, numel(names{k}));
+  end
+  for k = 1:numel(list.drivers)
+    width = max(width, numel(list.drivers{k}.name));
+  end
+  pad = @(name) [name, repmat(' ', 1, width - numel(name))];
+  text = sprintf('%% mextoolbox: compiled numerical routines\n');
+  for s = 1:numel(list.subsystems)
+    sub = list.subsystems{s};
+    text = [text, sprintf('%%\n%% %s\n', sub.title)];
+    for k = 1:numel(sub.plugins)
+      text = [text, sprintf('%%   %s - %s\n', pad(sub.plugins{k}), list.plugins.(sub.plugins{k}).brief)];
+    end
+    for k = 1:numel(sub.drivers)
+      text = [text, sprintf('%%   %s - %s\n', pad(sub.drivers{k}.name), sub.drivers{k}.brief)];
+    end
+  end
+  text = [text, sprintf('%%\n%% Type "help <name>" for the calling forms, the errors and an example.\n')];
+  fid = fopen(file, 'w');
+  if fid < 0
+    error('build_toolbox: cannot write %s', file);
+  end
+  fwrite(fid, text);
+  fclose(fid);
 end
 
 function names = kernels_used(list, uses)

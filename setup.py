@@ -41,6 +41,8 @@ class CMakeBuild(build_ext):
         built = os.path.join(tree, "python", "mextoolbox")
         shutil.copy2(glob.glob(os.path.join(built, "_core*.so"))[0], target)
         shutil.copy2(os.path.join(tree, "lib", "libmexhost.so"), package)
+        # The manifest the package makes its plug-in functions from.
+        shutil.copy2(os.path.join(built, "plugins.json"), package)
         for plugin in glob.glob(os.path.join(tree, "mex", "*.mexa64")):
             shutil.copy2(plugin, os.path.join(package, "plugins"))
 

@@ -1,6 +1,6 @@
 # cmake -DROOT=<repository root> [-DPRINT_USED=ON] -P CheckMexApi.cmake
 #
-# The plug-in sources (every gateway and kernel source plugins.txt names,
+# The plug-in sources (every gateway and kernel source plugins.json names,
 # the gateway helpers, and the headers they include) build with any host's
 # mex:
 #  - they call only the documented C MEX API (the names below; mx*, mex*
@@ -12,7 +12,7 @@
 #    project's host library (mexhost.hpp, host/src);
 #  - their system includes are the standard C and C++ headers, or the x86
 #    intrinsics header used by the vectorised kernels.
-cmake_minimum_required(VERSION 3.18)
+cmake_minimum_required(VERSION 3.19)
 if(NOT ROOT)
   message(FATAL_ERROR "usage: cmake -DROOT=<repository root> -P CheckMexApi.cmake")
 endif()
@@ -54,25 +54,23 @@ set(std_headers
 
 # The files: the gateways and kernel sources of the list, the gateway
 # helpers, and every header they include from the plug-in directories.
-include(${CMAKE_CURRENT_LIST_DIR}/PluginListEntries.cmake)
-_plugin_list_entries(${ROOT}/plugins.txt entries)
-_plugin_list_helper_files(${ROOT}/plugins.txt ${ROOT} files)
+include(${CMAKE_CURRENT_LIST_DIR}/Manifest.cmake)
+manifest_load(${ROOT})
+set(files)
+foreach(h IN LISTS MANIFEST_HELPERS)
+  list(APPEND files ${ROOT}/${h})
+endforeach()
 set(header_dirs)
-foreach(entry IN LISTS entries)
-  _plugin_entry_words("${entry}")
-  if(_kind STREQUAL "kernel" OR _kind STREQUAL "plugin")
-    list(GET _words 1 name)
-    list(GET _words 2 dir)
-    list(APPEND header_dirs ${ROOT}/${dir})
-    if(_kind STREQUAL "plugin")
-      list(APPEND files ${ROOT}/${dir}/${name}_mex.cpp)
-    else()
-      list(SUBLIST _words 3 -1 sources)
-      foreach(src IN LISTS sources)
-        list(APPEND files ${ROOT}/${dir}/${src})
-      endforeach()
-    endif()
-  endif()
+foreach(dir IN LISTS MANIFEST_SUBSYSTEMS)
+  list(APPEND header_dirs ${ROOT}/${dir})
+endforeach()
+foreach(k IN LISTS MANIFEST_KERNELS)
+  foreach(src IN LISTS MANIFEST_KERNEL_${k}_SOURCES)
+    list(APPEND files ${ROOT}/${MANIFEST_KERNEL_${k}_DIR}/${src})
+  endforeach()
+endforeach()
+foreach(p IN LISTS MANIFEST_PLUGINS)
+  list(APPEND files ${ROOT}/${MANIFEST_PLUGIN_${p}_DIR}/gateways/${p}_mex.cpp)
 endforeach()
 list(REMOVE_DUPLICATES header_dirs)
 set(helper_files ${files})

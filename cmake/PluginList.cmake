@@ -1,15 +1,14 @@
-# Reads plugins.txt, the one list of plug-ins and their sources (see the
-# comment at its top), and builds what it lists.
+# Reads plugins.json, the manifest of the plug-ins (Manifest.cmake), and
+# builds what it lists.
 #
 # add_listed_plugins(<dir>): in <dir>/CMakeLists.txt, the kernel libraries
-# and plug-ins the list places in <dir>.
-# mextoolbox_plugin_names(<var>): every plug-in name, in list order.
-# mextoolbox_gateway_helpers(<var>): the gateway helper headers (full paths).
-# mextoolbox_stage_helpers(<dir>): copies them into <dir>.
-set(MEXTOOLBOX_PLUGIN_LIST ${CMAKE_SOURCE_DIR}/plugins.txt)
-set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${MEXTOOLBOX_PLUGIN_LIST})
-
-include(${CMAKE_CURRENT_LIST_DIR}/PluginListEntries.cmake)
+# and plug-ins of the subsystem <dir>.
+# mextoolbox_plugins(<var> [SUBSYSTEM <dir>] [USES <kernel>...] [KIND <kind>]):
+# plug-in names from the manifest, e.g. for add_dependencies lists.
+# mextoolbox_stage_helpers(<dir>): copies the gateway helpers into <dir>.
+include(${CMAKE_CURRENT_LIST_DIR}/Manifest.cmake)
+manifest_load(${CMAKE_SOURCE_DIR})
+set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${MANIFEST_FILE})
 
 # The gateway helper headers (mex_args.hpp, size_arith.hpp, the lane layer
 # lanes.hpp) staged in a directory of their own, as the MATLAB build script
@@ -27,66 +26,60 @@ function(_plugin_helpers_target)
   target_compile_options(plugin_helpers INTERFACE -Wno-psabi)
 endfunction()
 
-function(add_listed_plugins dir)
-  _plugin_helpers_target()
-  _plugin_list_entries(${MEXTOOLBOX_PLUGIN_LIST} entries)
-  set(count 0)
-  foreach(entry IN LISTS entries)
-    _plugin_entry_words("${entry}")
-    if(_kind STREQUAL "kernel" OR _kind STREQUAL "plugin")
-      list(GET _words 1 name)
-      list(GET _words 2 where)
-      if(NOT where STREQUAL dir)
-        continue()
-      endif()
-      set(libs)
-      foreach(use IN LISTS _uses)
-        if(use STREQUAL "mex")
-          list(APPEND libs mexhost)
-        else()
-          list(APPEND libs ${use})
-        endif()
-      endforeach()
-      if(_kind STREQUAL "kernel")
-        list(SUBLIST _words 3 -1 sources)
-        add_kernel_library(${name} ${sources})
-        target_link_libraries(${name} PUBLIC plugin_helpers)
-        if(libs)
-          target_link_libraries(${name} PUBLIC ${libs})
-        endif()
-      else()
-        add_mex_plugin(${name} SOURCES ${name}_mex.cpp LIBRARIES ${libs})
-      endif()
-      math(EXPR count "${count} + 1")
+function(_listed_libraries out)
+  set(libs)
+  foreach(use IN LISTS ARGN)
+    if(use STREQUAL "mex")
+      list(APPEND libs mexhost)
+    else()
+      list(APPEND libs ${use})
     endif()
   endforeach()
-  if(count EQUAL 0)
-    message(FATAL_ERROR "plugins.txt lists nothing in ${dir}")
+  set(${out} ${libs} PARENT_SCOPE)
+endfunction()
+
+# Each plug-in is built from <dir>/gateways/<name>_mex.cpp and the kernels it
+# uses; in the Octave build its help text <dir>/help/<name>.m and the
+# subsystem's drivers go beside it.
+function(add_listed_plugins dir)
+  if(NOT dir IN_LIST MANIFEST_SUBSYSTEMS)
+    message(FATAL_ERROR "plugins.json lists no subsystem ${dir}")
+  endif()
+  _plugin_helpers_target()
+  foreach(k IN LISTS MANIFEST_${dir}_KERNELS)
+    add_kernel_library(${k} ${MANIFEST_KERNEL_${k}_SOURCES})
+    _listed_libraries(libs ${MANIFEST_KERNEL_${k}_USES})
+    target_link_libraries(${k} PUBLIC plugin_helpers ${libs})
+  endforeach()
+  foreach(p IN LISTS MANIFEST_${dir}_PLUGINS)
+    # The helpers too, for a gateway that needs no kernel.
+    _listed_libraries(libs ${MANIFEST_PLUGIN_${p}_USES})
+    add_mex_plugin(${p} SOURCES gateways/${p}_mex.cpp LIBRARIES ${libs} plugin_helpers)
+    if(MEXTOOLBOX_OCTAVE)
+      configure_file(help/${p}.m ${MEX_PLUGIN_DIR}/${p}.m COPYONLY)
+    endif()
+  endforeach()
+  if(MEXTOOLBOX_OCTAVE)
+    foreach(d IN LISTS MANIFEST_${dir}_DRIVERS)
+      configure_file(${d}.m ${MEX_PLUGIN_DIR}/${d}.m COPYONLY)
+    endforeach()
   endif()
 endfunction()
 
-function(mextoolbox_plugin_names out)
-  _plugin_list_entries(${MEXTOOLBOX_PLUGIN_LIST} entries)
-  set(names)
-  foreach(entry IN LISTS entries)
-    _plugin_entry_words("${entry}")
-    if(_kind STREQUAL "plugin")
-      list(GET _words 1 name)
-      list(APPEND names ${name})
-    endif()
-  endforeach()
+function(mextoolbox_plugins out)
+  manifest_plugins(names ${ARGN})
   set(${out} ${names} PARENT_SCOPE)
 endfunction()
 
-function(mextoolbox_gateway_helpers out)
-  _plugin_list_helper_files(${MEXTOOLBOX_PLUGIN_LIST} ${CMAKE_SOURCE_DIR} files)
-  set(${out} ${files} PARENT_SCOPE)
-endfunction()
-
 function(mextoolbox_stage_helpers dir)
-  mextoolbox_gateway_helpers(helpers)
-  foreach(helper IN LISTS helpers)
-    get_filename_component(helper_name ${helper} NAME)
-    configure_file(${helper} ${dir}/${helper_name} COPYONLY)
+  foreach(helper IN LISTS MANIFEST_HELPERS)
+    get_filename_component(name ${helper} NAME)
+    configure_file(${CMAKE_SOURCE_DIR}/${helper} ${dir}/${name} COPYONLY)
   endforeach()
 endfunction()
+
+# The Octave toolbox directory's contents page, made from the manifest.
+if(MEXTOOLBOX_OCTAVE)
+  manifest_contents_m(_contents)
+  manifest_write(${MEX_PLUGIN_DIR}/Contents.m "${_contents}")
+endif()

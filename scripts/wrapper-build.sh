@@ -1,7 +1,7 @@
 # Sourced by the root wrappers (./mexrun, ./direct-search): builds what the
 # wrapper runs in the Release tree build/, on first use and again whenever a
-# source file, a CMake file or plugins.txt is newer than the wrapper's last
-# build. Before building it makes sure the base Debian packages are there
+# source file, a CMake file or the manifest plugins.json is newer than the
+# wrapper's last build. Before building it makes sure the base Debian packages are there
 # (scripts/install-deps.sh --require: installs them as root, otherwise prints
 # the apt-get line and exits with status 2). All output goes to stderr, so
 # stdout carries only what the wrapped program prints. Builds use every core;
@@ -15,11 +15,11 @@ wrapper_tree="$wrapper_root/build"
 wrapper_stale() {
     local stamp="$1" newer
     [ -f "$stamp" ] || return 0
-    newer="$(find "$wrapper_root/CMakeLists.txt" "$wrapper_root/plugins.txt" "$wrapper_root/cmake" \
+    newer="$(find "$wrapper_root/CMakeLists.txt" "$wrapper_root/plugins.json" "$wrapper_root/cmake" \
         "$wrapper_root/host" "$wrapper_root/special" "$wrapper_root/distributions" "$wrapper_root/approx" \
         "$wrapper_root/linalg" "$wrapper_root/optim" "$wrapper_root/tools" \
         -newer "$stamp" \( -name '*.cpp' -o -name '*.hpp' -o -name '*.h' -o -name '*.c' -o -name '*.inc' \
-        -o -name 'CMakeLists.txt' -o -name '*.cmake' -o -name '*.map' -o -name 'plugins.txt' \) \
+        -o -name 'CMakeLists.txt' -o -name '*.cmake' -o -name '*.map' -o -name 'plugins.json' \) \
         -print -quit 2>/dev/null || true)"
     [ -n "$newer" ]
 }

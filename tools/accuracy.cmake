@@ -6,18 +6,20 @@ add_library(accuracy_earlier_rules STATIC ${CMAKE_SOURCE_DIR}/tools/accuracy/ear
 target_include_directories(accuracy_earlier_rules PUBLIC ${CMAKE_SOURCE_DIR}/tools/accuracy)
 target_link_libraries(accuracy_earlier_rules PUBLIC distbeta)
 
-# Accuracy of the four plug-ins against the reference grids (docs/accuracy.md).
+# Accuracy of the gamma-side plug-ins against the reference grids (docs/accuracy.md).
 add_executable(gamma_accuracy ${CMAKE_SOURCE_DIR}/tools/accuracy/gamma_accuracy.cpp)
 target_include_directories(gamma_accuracy PRIVATE ${CMAKE_SOURCE_DIR}/tools/accuracy)
 target_link_libraries(gamma_accuracy PRIVATE mexhost accuracy_earlier_rules)
 target_compile_definitions(gamma_accuracy PRIVATE
   GAMMA_ACCURACY_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data" MEX_PLUGIN_DIR="${MEX_PLUGIN_DIR}")
-add_dependencies(gamma_accuracy gamma_lower chisquare_lower poisson_lower noncentralchi2_lower)
+mextoolbox_plugins(_gamma_side SUBSYSTEM distributions USES distgamma)
+add_dependencies(gamma_accuracy ${_gamma_side})
 
-# Accuracy of the five plug-ins against the reference grids (docs/accuracy.md).
+# Accuracy of the beta-side plug-ins against the reference grids (docs/accuracy.md).
 add_executable(beta_accuracy ${CMAKE_SOURCE_DIR}/tools/accuracy/beta_accuracy.cpp)
 target_include_directories(beta_accuracy PRIVATE ${CMAKE_SOURCE_DIR}/tools/accuracy)
 target_link_libraries(beta_accuracy PRIVATE mexhost accuracy_earlier_rules)
 target_compile_definitions(beta_accuracy PRIVATE
   BETA_ACCURACY_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data" MEX_PLUGIN_DIR="${MEX_PLUGIN_DIR}")
-add_dependencies(beta_accuracy beta_lower negbinomial_lower fisherf_lower studentt_lower noncentralf_lower)
+mextoolbox_plugins(_beta_side SUBSYSTEM distributions USES distbeta)
+add_dependencies(beta_accuracy ${_beta_side})

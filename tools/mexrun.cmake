@@ -14,8 +14,8 @@ target_link_libraries(mexrun_core PUBLIC mexhost PRIVATE nlohmann_json::nlohmann
 add_executable(mexrun mexrun/main.cpp)
 target_link_libraries(mexrun PRIVATE mexrun_core)
 
-# mexrun_all: the host and every plug-in registered so far (all subsystem
-# directories come before tools/), which is what the ./mexrun wrapper builds.
-get_property(_mexrun_plugins GLOBAL PROPERTY MEX_PLUGINS)
+# mexrun_all: the host and every plug-in of the manifest, which is what the
+# ./mexrun wrapper builds.
+mextoolbox_plugins(_mexrun_plugins)
 add_custom_target(mexrun_all)
 add_dependencies(mexrun_all mexrun ${_mexrun_plugins})

@@ -1,57 +1,75 @@
-"""One Python function per plug-in, made from a table of calling forms."""
+"""One Python function per plug-in, made from the manifest plugins.json."""
+import inspect as _inspect
+import json as _json
+import os as _os
+
 import numpy as _np
 
 from . import _core
 
+# The manifest (plugins.json, shipped in the package): every plug-in with
+# its inputs, outputs, calling forms, texts and kind.
+with open(_os.path.join(_os.path.dirname(__file__), "plugins.json"), encoding="utf-8") as _f:
+    _MANIFEST = _json.load(_f)
+
+# name: the plug-in's manifest entry, with "subsystem" (its directory) added.
+SPECS = {}
+for _sub in _MANIFEST["subsystems"]:
+    for _entry in _sub["plugins"]:
+        SPECS[_entry["name"]] = dict(_entry, subsystem=_sub["dir"])
+
+
+class _Omitted:
+    """The default of an optional argument: left out of the call."""
+
+    def __repr__(self):
+        return "<omitted>"
+
+
+OMITTED = _Omitted()
+
+
+def python_form(spec):
+    """The calling form in Python: outputs, arguments ([, optional]), and
+    nargout=k when there are several outputs."""
+    args = ", ".join(spec["inputs"])
+    for name in spec.get("optional", ()):
+        args += "[, %s]" % name
+    if "variadic" in spec:
+        args += ", *" + spec["variadic"]
+    outputs = spec["outputs"]
+    if len(outputs) > 1:
+        args += ", nargout=%d" % len(outputs)
+    call = "%s(%s)" % (spec["name"], args)
+    return "%s = %s" % (", ".join(outputs), call) if outputs else call
+
+
+def default_nargout(spec):
+    """1, or 0 for a plug-in without outputs."""
+    return 1 if spec["outputs"] else 0
+
+
+def signature(spec, *keywords):
+    """The inspect.Signature of a plug-in function: its inputs positional
+    only (optional ones default to OMITTED), then *variadic, then nargout
+    and any extra keyword-only parameters given as (name, default)."""
+    P = _inspect.Parameter
+    params = [P(n, P.POSITIONAL_ONLY) for n in spec["inputs"]]
+    params += [P(n, P.POSITIONAL_ONLY, default=OMITTED) for n in spec.get("optional", ())]
+    if "variadic" in spec:
+        params.append(P(spec["variadic"], P.VAR_POSITIONAL))
+    params.append(P("nargout", P.KEYWORD_ONLY, default=default_nargout(spec)))
+    params += [P(n, P.KEYWORD_ONLY, default=d) for n, d in keywords]
+    return _inspect.Signature(params)
+
+
 # name: (calling form, what it does)
-PLUGINS = {
-    "gamma_lower": ("p = gamma_lower(x, a)", "Gamma CDF with shape a (scale 1)"),
-    "chisquare_lower": ("p = chisquare_lower(x, a)", "Chi-square CDF with a degrees of freedom"),
-    "poisson_lower": ("p = poisson_lower(x, a)", "Poisson CDF with mean a, P(N <= x)"),
-    "noncentralchi2_lower": ("p = noncentralchi2_lower(x, a, b)", "Noncentral chi-square CDF"),
-    "beta_lower": ("p = beta_lower(x, a, b)", "Beta(a, b) CDF"),
-    "negbinomial_lower": ("p = negbinomial_lower(x, a, b)", "Negative binomial CDF"),
-    "fisherf_lower": ("p = fisherf_lower(x, a, b)", "F CDF with a and b degrees of freedom"),
-    "studentt_lower": ("p = studentt_lower(x, a)", "Student t CDF with a degrees of freedom"),
-    "noncentralf_lower": ("p = noncentralf_lower(x, a, b, c)", "Noncentral F CDF"),
-    "gausscum": ("P = gausscum(X)", "Standard normal CDF of every element"),
-    "gaussquant": ("X = gaussquant(P)", "Standard normal quantile of every element"),
-    "digamma": ("Y = digamma(X)", "psi(x) of every element; x <= 0 gives NaN"),
-    "euoption": ("V = euoption(sigma, S, K, r, delta, T[, put])", "Black-Scholes value with a dividend yield"),
-    "amoption": ("V, VE, Sstar = amoption(sigma, S, K, r, delta, T[, put], nargout=3)",
-                 "American value (Barone-Adesi-Whaley), European value, critical price"),
-    "kerndens": ("f, F = kerndens(x, xi, h, ktype, nargout=2)", "Kernel density and distribution estimates"),
-    "tpolybasis": ("B = tpolybasis(n, a, b, x)", "Chebyshev basis T0..T(n-1) at the points x[:, 0]"),
-    "tpolyeval": ("Y = tpolyeval(c, x, n, a, b)", "Tensor-product Chebyshev expansions at the rows of x"),
-    "lookup": ("I = lookup(table, x[, endadj])", "Position of the last table entry <= each value"),
-    "rowlocate": ("I = rowlocate(A, B)", "For each row of A the first equal (else nearest) row of B"),
-    "binsum": ("S = binsum(V, IND)", "Grouped sums"),
-    "leastvals": ("v, j = leastvals(X, nargout=2)", "Row minima and their first column"),
-    "leastidx": ("j = leastidx(X)", "First column of each row's minimum (uint32)"),
-    "batchsolve": ("X = batchsolve(B, A)", "Solves m small systems A_i x = B[i, :]"),
-    "batchsolvebox": ("d = batchsolvebox(F, J, x, xl, xu)", "Newton steps of m box-constrained problems"),
-    "batchminmax": ("phi, dx = batchminmax(x, xl, xu, fx[, J], nargout=2)", "Min-max residuals and Newton steps"),
-    "batchsmooth": ("phi, dphi_f, dphi_b = batchsmooth(x, a, b, f, nargout=3)",
-                    "Fischer-Burmeister smoothed residual and its derivatives"),
-    "batchmatmul": ("C = batchmatmul(A, B, n, p, q, r)", "The n products A_l B_l, batch index fastest"),
-    "trisolve": ("x = trisolve(L, U, p, q, b)", "Solves A x = b from A(p, q) = L U"),
-    "rowcolscale": ("C = rowcolscale(X, Y)", "X diag(Y), diag(X) Y or X Y, keeping storage"),
-    "rowkron": ("C = rowkron(A, B)", "Row-wise Kronecker product"),
-    "tensormul": ("z = tensormul(B, c[, ind])", "Row-wise Kronecker basis times c, without forming it"),
-    "lowstack": ("v = lowstack(A[, order])", "Lower triangle stacked by columns"),
-    "lowunstack": ("A = lowunstack(v[, kind])", "Inverse of lowstack"),
-    "rowlowstack": ("Y = rowlowstack(X, m, n)", "Stacked lower triangle of Z Z' for each row"),
-    "boxpart": ("boxpart(objective, box_width, root_center, parent, offset, cut_dim, level, fval, "
-                "level_size, level_min, params, intarray, *extra)",
-                "DIRECT iterations on NumPy state arrays, updated in place"),
-}
+PLUGINS = {name: (python_form(spec), spec["brief"]) for name, spec in SPECS.items()}
 
 # Element-wise plug-ins and the arguments whose shape the result follows: a
 # result of 1-D (or scalar) inputs comes back with that shape instead of
 # the host's n x 1 column.
-ELEMENTWISE = {name: (0,) for name in PLUGINS if name.endswith("_lower")}
-ELEMENTWISE.update({"gausscum": (0,), "gaussquant": (0,), "digamma": (0,), "kerndens": (0,),
-                    "euoption": (0, 1, 2, 3, 4, 5, 6), "amoption": (0, 1, 2, 3, 4, 5, 6)})
+ELEMENTWISE = {name: tuple(spec["arguments"]) for name, spec in SPECS.items() if spec["kind"] == "elementwise"}
 
 # boxpart: the state arrays (0-based argument positions) it may update in
 # place, and those it writes.
@@ -66,12 +84,20 @@ def call(name, *args, nargout=1):
     return _core.call(name, nargout, args)
 
 
+def docstring(spec, what=""):
+    """The docstring of a plug-in function: its Python calling form, brief
+    text and summary (the README's)."""
+    return "%s%s\n\n%s.\n\n%s.\n\nCalls the plug-in %s; see docs/python.md." % (
+        python_form(spec), what, spec["brief"], spec["summary"], spec["name"])
+
+
 def _make(name):
     # A C++ callable: plugin(*args, nargout=1), no Python frame in between.
-    form, what = PLUGINS[name]
-    plugin = _core.Plugin(name, ELEMENTWISE.get(name))
+    spec = SPECS[name]
+    plugin = _core.Plugin(name, ELEMENTWISE.get(name), None, default_nargout(spec))
     plugin.__name__ = plugin.__qualname__ = name
-    plugin.__doc__ = "%s\n\n%s. Calls the plug-in %s; see docs/python.md." % (form, what, name)
+    plugin.__doc__ = docstring(spec)
+    plugin.__signature__ = signature(spec)
     return plugin
 
 
@@ -91,8 +117,10 @@ def boxpart(*args, nargout=0):
     return _core.call("boxpart", nargout, args, lent)
 
 
+boxpart.__signature__ = signature(SPECS["boxpart"])
+
 __all__ = sorted(PLUGINS)
 for _name in PLUGINS:
     if _name != "boxpart":
         globals()[_name] = _make(_name)
-del _name
+del _name, _sub, _entry, _f

@@ -19,21 +19,13 @@ import dask.array as da
 import numpy as np
 
 import mextoolbox as _mt
+from mextoolbox import _plugins as _specs
 
 # name: (positions of the row-wise arguments, position of an argument that
-# holds the row count (replaced by each chunk's count) or None)
-ROW_ARGUMENTS = {name: ((0,), None) for name in _mt.PLUGINS if name.endswith("_lower")}
-ROW_ARGUMENTS.update({
-    "gausscum": ((0,), None), "gaussquant": ((0,), None), "digamma": ((0,), None),
-    "euoption": (tuple(range(7)), None), "amoption": (tuple(range(7)), None),
-    "kerndens": ((0,), None),
-    "batchsolve": ((0, 1), None), "batchsolvebox": ((0, 1, 2, 3, 4), None),
-    "batchminmax": ((0, 1, 2, 3, 4), None), "batchsmooth": ((0, 1, 2, 3), None),
-    "batchmatmul": ((0, 1), 2),
-    "rowkron": ((0, 1), None), "rowlowstack": ((0,), None),
-    "leastvals": ((0,), None), "leastidx": ((0,), None),
-    "lookup": ((1,), None), "tpolyeval": ((1,), None), "tpolybasis": ((3,), None),
-})
+# holds the row count (replaced by each chunk's count) or None), for every
+# element-wise and row-batched plug-in of the manifest.
+ROW_ARGUMENTS = {name: (tuple(spec["arguments"]), spec.get("count_argument"))
+                 for name, spec in _specs.SPECS.items() if spec["kind"] in ("elementwise", "rows")}
 
 DEFAULT_ROWS_PER_CHUNK = 1 << 20
 
@@ -112,9 +104,10 @@ def run(name, *args, nargout=1, rows_per_chunk=None):
 def _make(name):
     def plugin(*args, nargout=1, rows_per_chunk=None):
         return run(name, *args, nargout=nargout, rows_per_chunk=rows_per_chunk)
+    spec = _specs.SPECS[name]
     plugin.__name__ = plugin.__qualname__ = name
-    form, what = _mt.PLUGINS[name]
-    plugin.__doc__ = "%s on dask arrays, chunked along the rows.\n\n%s." % (form, what)
+    plugin.__doc__ = _specs.docstring(spec, " on dask arrays, chunked along the rows")
+    plugin.__signature__ = _specs.signature(spec, ("rows_per_chunk", None))
     return plugin
 
 

@@ -27,7 +27,8 @@ NX = 4
 XL, XU = -np.ones((M, NX)), np.ones((M, NX))
 XB = rows(NX)
 
-# name: (arguments, nargout); the first array argument is the one chunked
+# name: (arguments, nargout) in each plug-in's own domain; the first array
+# argument is the one chunked.
 CASES = {
     "gamma_lower": ((X, 2.5), 1), "chisquare_lower": ((X, 3.0), 1), "poisson_lower": ((X, 4.5), 1),
     "noncentralchi2_lower": ((X, 3.0, 2.0), 1), "beta_lower": ((U, 2.0, 3.0), 1),
@@ -52,7 +53,23 @@ CASES = {
 }
 
 
+
+
+def manifest_case(name):
+    """An element-wise plug-in without a case of its own: its element-wise
+    arguments M points of (0, 30], the others 2.0, every output."""
+    spec = mt._plugins.SPECS[name]
+    args = [X if k in spec["arguments"] else 2.0 for k in range(len(spec["inputs"]))]
+    return tuple(args), len(spec["outputs"])
+
+
+for _name, (_positions, _count) in mtd.ROW_ARGUMENTS.items():
+    if _name not in CASES and mt._plugins.SPECS[_name]["kind"] == "elementwise":
+        CASES[_name] = manifest_case(_name)
+
+
 def test_every_dask_function_has_a_case():
+    # A row-batched plug-in needs arguments of its own shapes in CASES.
     assert sorted(CASES) == sorted(mtd.ROW_ARGUMENTS)
 
 

@@ -5,7 +5,8 @@ add_gtest(beta_library_test
 
 add_gtest(beta_plugins_test SOURCES beta_plugins_test.cpp LIBRARIES distbeta)
 target_include_directories(beta_plugins_test PRIVATE ${CMAKE_SOURCE_DIR}/tools/accuracy)
-add_dependencies(beta_plugins_test beta_lower negbinomial_lower fisherf_lower studentt_lower noncentralf_lower)
+mextoolbox_plugins(_beta_side SUBSYSTEM distributions USES distbeta)
+add_dependencies(beta_plugins_test ${_beta_side})
 
 # The earlier stopping rule of the noncentral F sum, kept in tools/accuracy
 # for comparison, against its bit table.

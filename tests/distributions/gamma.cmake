@@ -5,4 +5,5 @@ add_gtest(gamma_library_test
 
 add_gtest(gamma_plugins_test SOURCES gamma_plugins_test.cpp LIBRARIES distgamma)
 target_include_directories(gamma_plugins_test PRIVATE ${CMAKE_SOURCE_DIR}/tools/accuracy)
-add_dependencies(gamma_plugins_test gamma_lower chisquare_lower poisson_lower noncentralchi2_lower)
+mextoolbox_plugins(_gamma_side SUBSYSTEM distributions USES distgamma)
+add_dependencies(gamma_plugins_test ${_gamma_side})

@@ -6,7 +6,8 @@ add_gtest(linalg_matrix_test SOURCES
   halfvec_test.cpp
   LIBRARIES halfvec)
 target_include_directories(linalg_matrix_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-add_dependencies(linalg_matrix_test trisolve rowcolscale rowkron tensormul lowstack lowunstack rowlowstack)
+mextoolbox_plugins(_matrix_plugins SUBSYSTEM linalg USES matrix_kernels halfvec)
+add_dependencies(linalg_matrix_test ${_matrix_plugins})
 
 # Restructured kernels against their plain loops, bit for bit.
 add_gtest(linalg_kernel_order_test SOURCES kernel_order_test.cpp LIBRARIES matrix_kernels halfvec)

@@ -1,7 +1,8 @@
 % build_toolbox.m run in Octave (whose mex takes the MATLAB form) into a
 % scratch folder: built without a compiler warning or note, all plug-ins
-% built, a few called from there, their help beside them, and a message
-% that carries the plug-in's name shown once.
+% built, a few called from there, their help beside them, the contents
+% page as the CMake build writes it, and a message that carries the
+% plug-in's name shown once.
 % Usage: octave-cli build_toolbox_test.m <repository root> <Octave toolbox dir>
 % Skipped (77) when the CMake Octave build is absent, as the other Octave
 % tests are.
@@ -30,13 +31,17 @@ if ~isempty(noisy)
   failures{end + 1} = sprintf('build_toolbox printed %d compiler warning or note lines, first: %s', ...
                               numel(noisy), noisy{1});
 end
-list = fileread(fullfile(root, 'plugins.txt'));
-plugins = regexp(list, '(?m)^plugin\s+(\w+)', 'tokens');
+addpath(fullfile(root, 'tests', 'octave'));
+plugins = manifest_plugins(root);
 for k = 1:numel(plugins)
-  name = plugins{k}{1};
+  name = plugins{k};
   if ~exist(fullfile(out, [name '.mex']), 'file') || ~exist(fullfile(out, [name '.m']), 'file')
     failures{end + 1} = [name ' not built'];
   end
+end
+% The contents page build_toolbox writes is the one the CMake build writes.
+if ~strcmp(fileread(fullfile(out, 'Contents.m')), fileread(fullfile(args{2}, 'Contents.m')))
+  failures{end + 1} = 'Contents.m differs from the CMake build''s';
 end
 warning('off', 'Octave:shadowed-function');
 addpath(out);

@@ -17,10 +17,10 @@ end
 addpath(fullfile(root, 'tests', 'octave'));
 failures = {};
 
-list = fileread(fullfile(root, 'plugins.txt'));
-plugins = regexp(list, '(?m)^plugin\s+(\w+)', 'tokens');
-plugins = cellfun(@(c) c{1}, plugins, 'UniformOutput', false);
-plugins{end + 1} = 'direct';
+[plugins, ~, drivers] = manifest_plugins(root);
+for k = 1:numel(drivers)
+  [~, plugins{end + 1}] = fileparts(drivers{k});
+end
 handled = {'lookup'};
 for k = 1:numel(plugins)
   if exist(plugins{k}) && ~any(strcmp(plugins{k}, handled))

@@ -1,6 +1,6 @@
 % Every example in every help file runs as written in GNU Octave: the
-% plug-ins' help files (<name>.m beside each source), boxpart.m and
-% direct.m, and the worked 2-D Chebyshev fit of docs/approx.md.
+% help texts of the manifest's plug-ins (<subsystem>/help/<name>.m) and
+% drivers (direct.m), and the worked 2-D Chebyshev fit of docs/approx.md.
 % Usage: octave-cli help_examples.m <repository root> <Octave toolbox dir>
 % Ends with the line "N passed, M failed"; exits with status 1 on failure.
 1;
@@ -62,13 +62,9 @@ end
 warning('off', 'all');
 addpath(toolbox);
 
-files = {};
-for dir_name = {'distributions', 'special', 'approx', 'linalg', 'optim'}
-  found = dir(fullfile(root, dir_name{1}, '*.m'));
-  for k = 1:numel(found)
-    files{end + 1} = fullfile(root, dir_name{1}, found(k).name);
-  end
-end
+addpath(fullfile(root, 'tests', 'octave'));
+[~, help_files, drivers] = manifest_plugins(root);
+files = [help_files, drivers];
 
 passed = 0;
 failed = 0;

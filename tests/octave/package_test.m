@@ -29,9 +29,7 @@ if numel(listed) ~= 1 || ~strcmp(listed{1}.version, version)
   failures{end + 1} = sprintf('package version %s, project version %s', ...
                               strjoin(cellfun(@(d) d.version, listed, 'UniformOutput', false), ' '), version);
 end
-list = fileread(fullfile(root, 'plugins.txt'));
-plugins = regexp(list, '(?m)^plugin\s+(\w+)', 'tokens');
-plugins = cellfun(@(c) c{1}, plugins, 'UniformOutput', false);
+plugins = manifest_plugins(root);
 for k = 1:numel(plugins)
   where = which(plugins{k});
   if ~strncmp(where, scratch, numel(scratch))
