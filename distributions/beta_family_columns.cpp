@@ -4,11 +4,13 @@
 #include "incbeta_methods.hpp"
 #include "lanes.hpp"
 #include "numeric_foundations.hpp"
+#include "parameter_memo.hpp"
 
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 namespace dist {
 
@@ -37,10 +39,28 @@ double compl_of(double v) { return 0.5 + (0.5 - v); }
 enum class Route { one_point, series_ab, series_ba, shift_ab, shift_ba, large_a_ab, large_a_ba };
 constexpr int kRoutes = 7;
 
+// The route's place in the per-route lists.
+constexpr int index_of(Route r) { return static_cast<int>(r); }
+constexpr Route route_at(int q) { return static_cast<Route>(q); }
+
+// Whether a route takes its arguments in the swapped order (y, x), (b, a).
+constexpr bool takes_swapped(Route r) {
+    switch (r) {
+    case Route::series_ba:
+    case Route::shift_ba:
+    case Route::large_a_ba: return true;
+    default: return false;
+    }
+}
+
 // Whether a route's value is the upper tail in the caller's order.
-constexpr bool gives_upper(int route) {
-    return route == static_cast<int>(Route::series_ba) || route == static_cast<int>(Route::shift_ba) ||
-           route == static_cast<int>(Route::large_a_ab);
+constexpr bool gives_upper(Route r) {
+    switch (r) {
+    case Route::series_ba:
+    case Route::shift_ba:
+    case Route::large_a_ab: return true;
+    default: return false;
+    }
 }
 
 struct Plan {
@@ -97,6 +117,11 @@ Plan plan_of(double a, double b, double x, double y) {
     if (b0 < 40.0 && b0 * x0 <= 0.7) return power_lower();
     if (b0 < 40.0 && x0 <= 0.7) return Plan{swapped ? Route::shift_ba : Route::shift_ab, IncbetaMethod::shift_power};
     return one_point;
+}
+
+// A route in every lane, as the lane planners select it.
+template <int W> LANE_INLINE typename simd::Lanes<W>::L route_code(Route r) {
+    return typename simd::Lanes<W>::L{} + static_cast<long long>(index_of(r));
 }
 
 // Lanes whose (x, y) incbeta_ratio accepts and does not end at once:
@@ -157,15 +182,15 @@ LANE_INLINE void plans_above_one_lanes(double a, double b, const double *x, cons
         const L shift = small_b & ~series & opaque<L>(x0 <= 0.7);
         // The routes as a vector, then stored: reading the masks lane by
         // lane would have the compiler form them lane by lane as well.
-        const L sw = swapped & 1;
-        const L chosen = series ? sw + static_cast<int>(Route::series_ab)
-                                : (shift ? sw + static_cast<int>(Route::shift_ab) : L{});
-        const L route = valid ? chosen : L{};
+        const L chosen = series ? (swapped ? route_code<W>(Route::series_ba) : route_code<W>(Route::series_ab))
+                                : (shift ? (swapped ? route_code<W>(Route::shift_ba) : route_code<W>(Route::shift_ab))
+                                         : route_code<W>(Route::one_point));
+        const L route = valid ? chosen : route_code<W>(Route::one_point);
         long long routes[W], by_series[W];
         std::memcpy(routes, &route, sizeof routes);
         std::memcpy(by_series, &series, sizeof by_series);
         for (int j = 0; j < W; ++j)
-            plans[k + j] = Plan{static_cast<Route>(routes[j]),
+            plans[k + j] = Plan{route_at(static_cast<int>(routes[j])),
                                 by_series[j] != 0 ? IncbetaMethod::power_series : IncbetaMethod::shift_power};
     }
     for (; k < n; ++k) plans[k] = plan_of(a, b, x[k], y[k]);
@@ -230,11 +255,11 @@ LANE_INLINE void plans_one_above_lanes(double a, double b, const double *x, cons
                 for (int j = 0; j < W; ++j)
                     if (open[j] && std::pow(scaled[j], a0[j]) <= 0.7) lower[j] = -1;
         }
-        const L sw = swapped & 1;
-        const L chosen = lower ? sw + static_cast<int>(Route::series_ab)
-                               : (upper ? static_cast<int>(Route::series_ba) - sw
-                                        : sw + static_cast<int>(Route::large_a_ab));
-        const L route = valid ? chosen : L{};
+        const L chosen =
+            lower ? (swapped ? route_code<W>(Route::series_ba) : route_code<W>(Route::series_ab))
+                  : (upper ? (swapped ? route_code<W>(Route::series_ab) : route_code<W>(Route::series_ba))
+                           : (swapped ? route_code<W>(Route::large_a_ba) : route_code<W>(Route::large_a_ab)));
+        const L route = valid ? chosen : route_code<W>(Route::one_point);
         const L shift20 = ~opaque<L>(b0 > 15.0);
         const auto code = [](IncbetaMethod m) { return static_cast<long long>(m); };
         const L method = upper ? L{} + code(IncbetaMethod::power_series_compl)
@@ -245,7 +270,7 @@ LANE_INLINE void plans_one_above_lanes(double a, double b, const double *x, cons
         std::memcpy(routes, &route, sizeof routes);
         std::memcpy(methods, &method, sizeof methods);
         for (int j = 0; j < W; ++j)
-            plans[k + j] = Plan{static_cast<Route>(routes[j]), static_cast<IncbetaMethod>(methods[j])};
+            plans[k + j] = Plan{route_at(static_cast<int>(routes[j])), static_cast<IncbetaMethod>(methods[j])};
     }
     for (; k < n; ++k) plans[k] = plan_of(a, b, x[k], y[k]);
 }
@@ -267,13 +292,15 @@ struct SeriesTerms {
     double factor[kTableTerms], denom[kTableTerms];
     bool prefactor_formed; // formed at the first point: only then are a and b known to be valid
     PowerPrefactor prefactor;
+    ParameterMemos *memos;
 };
 
-void init_terms(SeriesTerms &terms, double a, double b) {
+void init_terms(SeriesTerms &terms, double a, double b, ParameterMemos *memos) {
     terms.a = a;
     terms.b = b;
     terms.filled = 0;
     terms.prefactor_formed = false;
+    terms.memos = memos;
 }
 
 // The factor and divisor of term k + 1.
@@ -327,7 +354,7 @@ template <int W> LANE_INLINE void power_series_lanes(SeriesTerms &terms, const d
     const double tol = kTarget / a;
     const bool prefactor_only = a <= 0.1 * kTarget;
     if (n > 0 && !terms.prefactor_formed) {
-        terms.prefactor = power_prefactor_of(a, terms.b);
+        terms.prefactor = power_prefactor_of(a, terms.b, terms.memos);
         terms.prefactor_formed = true;
     }
     for (std::size_t k = 0; k < n; k += W) {
@@ -383,7 +410,14 @@ constexpr int kBins = 64;
 constexpr std::size_t kSortFrom = 32;  // fewer points are run as they come
 constexpr double kSortSpread = 40.0;   // terms between the shortest and longest series
 
-void series_by_x(SeriesFn series, SeriesTerms &terms, const double *x, double *out, std::size_t n) {
+// The arrays the sort works in.
+struct SortScratch {
+    std::uint16_t bin_of[kChunk], order[kChunk];
+    double xs[kChunk], vs[kChunk];
+};
+
+void series_by_x(SeriesFn series, SeriesTerms &terms, const double *x, double *out, std::size_t n,
+                 SortScratch &scratch) {
     if (n < kSortFrom) {
         series(terms, x, out, n);
         return;
@@ -398,7 +432,7 @@ void series_by_x(SeriesFn series, SeriesTerms &terms, const double *x, double *o
         series(terms, x, out, n);
         return;
     }
-    std::uint16_t bin_of[kChunk], order[kChunk];
+    std::uint16_t *bin_of = scratch.bin_of, *order = scratch.order;
     std::size_t start[kBins + 1] = {};
     for (std::size_t i = 0; i < n; ++i) {
         // 0 < x < 1 here; the clamp keeps a rounded-up x * kBins inside.
@@ -409,7 +443,7 @@ void series_by_x(SeriesFn series, SeriesTerms &terms, const double *x, double *o
     }
     for (int k = 0; k < kBins; ++k) start[k + 1] += start[k];
     for (std::size_t i = 0; i < n; ++i) order[start[bin_of[i]]++] = static_cast<std::uint16_t>(i);
-    double xs[kChunk] = {}, vs[kChunk];
+    double *xs = scratch.xs, *vs = scratch.vs;
     for (std::size_t j = 0; j < n; ++j) xs[j] = x[order[j]];
     series(terms, xs, vs, n);
     for (std::size_t j = 0; j < n; ++j) out[order[j]] = vs[j];
@@ -422,8 +456,8 @@ struct ShiftTerms {
     double factor[40];
 };
 
-void form_shift_terms(ShiftTerms &terms, double a, double b, int n) {
-    terms.sum = shift_sum_of(a, b, n);
+void form_shift_terms(ShiftTerms &terms, double a, double b, int n, ParameterMemos *memos) {
+    terms.sum = shift_sum_of(a, b, n, memos);
     for (int i = 1; i <= n - 1; ++i) {
         const double l = i - 1;
         terms.factor[i - 1] = (terms.sum.apb + l) / (terms.sum.ap1 + l);
@@ -453,22 +487,22 @@ void init_side(SideRoutes &side, double a0, double b0) {
     side.large_a_formed = false;
 }
 
-void form_shift(SideRoutes &side) {
+void form_shift(SideRoutes &side, ParameterMemos *memos) {
     int n = static_cast<int>(side.b0);
     double bf = side.b0 - n;
     if (bf == 0.0) {
         n = n - 1;
         bf = 1.0;
     }
-    form_shift_terms(side.shift, bf, side.a0, n);
-    init_terms(side.series, side.a0, bf);
+    form_shift_terms(side.shift, bf, side.a0, n, memos);
+    init_terms(side.series, side.a0, bf, memos);
     side.shift_formed = true;
 }
 
-void form_large_a(SideRoutes &side) {
+void form_large_a(SideRoutes &side, ParameterMemos *memos) {
     side.shift20 = !(side.b0 > 15.0);
-    if (side.shift20) form_shift_terms(side.shift_by_20, side.b0, side.a0, 20);
-    side.expansion = large_a_of(side.shift20 ? side.b0 + 20.0 : side.b0, side.a0);
+    if (side.shift20) form_shift_terms(side.shift_by_20, side.b0, side.a0, 20, memos);
+    side.expansion = large_a_of(side.shift20 ? side.b0 + 20.0 : side.b0, side.a0, memos);
     side.large_a_formed = true;
 }
 
@@ -544,7 +578,10 @@ LANES_VERSIONS(void, t_arguments_w, (double df, const double *t, double *x, doub
 // incbeta_ratio for one parameter pair: the lane versions and the
 // parameter parts of every route are chosen and formed once, then serve
 // every point given to run, in as many calls as the caller makes (a CDF
-// column passes its points chunk by chunk).
+// column passes its points chunk by chunk). It owns the call's memories of
+// parameter functions, which the points taken one by one share. Its tables
+// and chunk arrays come to tens of kilobytes: it lives on the heap, made
+// once per call.
 class RatioColumn {
 public:
     RatioColumn(double a, double b, int width)
@@ -553,8 +590,8 @@ public:
                                               plans_above_one_w8)),
           plans_one_above_(simd::lane_version(lanes_for(width), plans_one_above_w2, plans_one_above_w4,
                                               plans_one_above_w8)) {
-        init_terms(terms_ab_, a, b);
-        init_terms(terms_ba_, b, a);
+        init_terms(terms_ab_, a, b, &memos_);
+        init_terms(terms_ba_, b, a, &memos_);
         init_side(sides_[0], a, b);
         init_side(sides_[1], b, a);
         const double inf = std::numeric_limits<double>::infinity();
@@ -562,9 +599,13 @@ public:
         above_one_ = finite && a > 1.0 && b > 1.0;
         one_above_ = finite && min_of(a, b) >= kTarget && min_of(a, b) <= 1.0 && max_of(a, b) > 1.0;
     }
+    RatioColumn(const RatioColumn &) = delete;
+    RatioColumn &operator=(const RatioColumn &) = delete;
 
     // out[i] = incbeta_ratio(a, b, x[i], y[i]) for i < m.
     void run(const double *x, const double *y, std::size_t m, IncbetaResult *out);
+
+    ParameterMemos *memos() { return &memos_; }
 
 private:
     typedef void (*PlansFn)(double, double, const double *, const double *, Plan *, std::size_t);
@@ -573,75 +614,104 @@ private:
     ShiftFn shift_;
     PlansFn plans_above_one_, plans_one_above_;
     bool above_one_, one_above_;
+    ParameterMemos memos_{};
     SeriesTerms terms_ab_, terms_ba_;
     SideRoutes sides_[2];
+    // A chunk's points listed by route, the routes one after another
+    // (route q from first[q] on), with their arguments (x0, y0) in the
+    // route's order and their values.
+    Plan plans_[kChunk];
+    std::uint16_t at_[kChunk];
+    double x0s_[kChunk], y0s_[kChunk], vals_[kChunk], part_[kChunk];
+    SortScratch sort_;
 };
 
 void RatioColumn::run(const double *x, const double *y, std::size_t m, IncbetaResult *out) {
     const double a = a_, b = b_;
-    // The points of a chunk listed by route (Route's values index the
-    // lists), their arguments (x0, y0) and values gathered per route.
-    std::uint16_t at[kRoutes][kChunk];
-    double x0s[kRoutes][kChunk], y0s[kRoutes][kChunk], vals[kRoutes][kChunk], part[kChunk];
-    Plan plans[kChunk];
+    Plan *const plans = plans_;
     for (std::size_t s = 0; s < m; s += kChunk) {
         const std::size_t n = m - s < kChunk ? m - s : kChunk;
-        std::size_t cnt[kRoutes] = {};
+        std::size_t cnt[kRoutes] = {}, first[kRoutes + 1], next[kRoutes];
         if (above_one_)
             plans_above_one_(a, b, x + s, y + s, plans, n);
         else if (one_above_)
             plans_one_above_(a, b, x + s, y + s, plans, n);
-        for (std::size_t i = 0; i < n; ++i) {
-            if (!above_one_ && !one_above_) plans[i] = plan_of(a, b, x[s + i], y[s + i]);
-            const int q = static_cast<int>(plans[i].route);
-            at[q][cnt[q]++] = static_cast<std::uint16_t>(i);
+        else
+            for (std::size_t i = 0; i < n; ++i) plans[i] = plan_of(a, b, x[s + i], y[s + i]);
+        for (std::size_t i = 0; i < n; ++i) ++cnt[index_of(plans[i].route)];
+        first[0] = 0;
+        for (int q = 0; q < kRoutes; ++q) first[q + 1] = first[q] + cnt[q];
+        for (int q = 0; q < kRoutes; ++q) next[q] = first[q];
+        for (std::size_t i = 0; i < n; ++i) at_[next[index_of(plans[i].route)]++] = static_cast<std::uint16_t>(i);
+
+        const int one = index_of(Route::one_point);
+        for (std::size_t j = first[one]; j < first[one + 1]; ++j) {
+            const std::size_t i = s + at_[j];
+            out[i] = incbeta_ratio(a, b, x[i], y[i], &memos_);
         }
-        for (std::size_t j = 0; j < cnt[0]; ++j) {
-            const std::size_t i = s + at[0][j];
-            out[i] = incbeta_ratio(a, b, x[i], y[i]);
+        for (std::size_t j = first[one + 1]; j < n; ++j) {
+            const std::size_t i = s + at_[j];
+            const bool ba = takes_swapped(plans[at_[j]].route);
+            x0s_[j] = ba ? y[i] : x[i];
+            y0s_[j] = ba ? x[i] : y[i];
         }
-        for (int q = 1; q < kRoutes; ++q) {
-            const bool ba = q % 2 == 0; // the _ba routes have even values
-            for (std::size_t j = 0; j < cnt[q]; ++j) {
-                const std::size_t i = s + at[q][j];
-                x0s[q][j] = ba ? y[i] : x[i];
-                y0s[q][j] = ba ? x[i] : y[i];
-            }
-        }
-        series_by_x(series_, terms_ab_, x0s[1], vals[1], cnt[1]);
-        series_by_x(series_, terms_ba_, x0s[2], vals[2], cnt[2]);
+        // The points of route r: their arguments and values from first[r] on.
+        const auto list = [&](Route r, const double *v) { return v + first[index_of(r)]; };
+        const auto slot = [&](Route r, double *v) { return v + first[index_of(r)]; };
+        const auto count = [&](Route r) { return cnt[index_of(r)]; };
+        series_by_x(series_, terms_ab_, list(Route::series_ab, x0s_), slot(Route::series_ab, vals_),
+                    count(Route::series_ab), sort_);
+        series_by_x(series_, terms_ba_, list(Route::series_ba, x0s_), slot(Route::series_ba, vals_),
+                    count(Route::series_ba), sort_);
         for (int side = 0; side < 2; ++side) {
             SideRoutes &sr = sides_[side];
-            const int qs = static_cast<int>(Route::shift_ab) + side;
-            if (cnt[qs] > 0) {
-                if (!sr.shift_formed) form_shift(sr);
-                shift_(sr.shift, x0s[qs], y0s[qs], vals[qs], cnt[qs]);
-                series_(sr.series, x0s[qs], part, cnt[qs]);
-                for (std::size_t j = 0; j < cnt[qs]; ++j) vals[qs][j] = vals[qs][j] + part[j];
+            const Route shift = side == 0 ? Route::shift_ab : Route::shift_ba;
+            if (const std::size_t k = count(shift)) {
+                if (!sr.shift_formed) form_shift(sr, &memos_);
+                double *v = slot(shift, vals_);
+                shift_(sr.shift, list(shift, x0s_), list(shift, y0s_), v, k);
+                series_(sr.series, list(shift, x0s_), part_, k);
+                for (std::size_t j = 0; j < k; ++j) v[j] = v[j] + part_[j];
             }
-            const int ql = static_cast<int>(Route::large_a_ab) + side;
-            if (cnt[ql] > 0) {
-                if (!sr.large_a_formed) form_large_a(sr);
+            const Route large_a = side == 0 ? Route::large_a_ab : Route::large_a_ba;
+            if (const std::size_t k = count(large_a)) {
+                if (!sr.large_a_formed) form_large_a(sr, &memos_);
+                const double *x0 = list(large_a, x0s_), *y0 = list(large_a, y0s_);
                 if (sr.shift20)
-                    shift_(sr.shift_by_20, x0s[ql], y0s[ql], part, cnt[ql]);
+                    shift_(sr.shift_by_20, x0, y0, part_, k);
                 else
-                    for (std::size_t j = 0; j < cnt[ql]; ++j) part[j] = 0.0;
-                for (std::size_t j = 0; j < cnt[ql]; ++j)
-                    vals[ql][j] = large_a_at(sr.expansion, y0s[ql][j], x0s[ql][j], part[j], 15.0 * kTarget).value;
+                    for (std::size_t j = 0; j < k; ++j) part_[j] = 0.0;
+                double *v = slot(large_a, vals_);
+                for (std::size_t j = 0; j < k; ++j)
+                    v[j] = large_a_at(sr.expansion, y0[j], x0[j], part_[j], 15.0 * kTarget).value;
             }
         }
-        for (int q = 1; q < kRoutes; ++q) {
-            const bool upper = gives_upper(q);
-            for (std::size_t j = 0; j < cnt[q]; ++j) {
-                const double v = vals[q][j];
-                IncbetaResult r;
-                r.method = plans[at[q][j]].method;
-                r.w = upper ? compl_of(v) : v;
-                r.w1 = upper ? v : compl_of(v);
-                out[s + at[q][j]] = r;
-            }
+        for (std::size_t j = first[one + 1]; j < n; ++j) {
+            const double v = vals_[j];
+            const Plan &plan = plans[at_[j]];
+            const bool upper = gives_upper(plan.route);
+            IncbetaResult r;
+            r.method = plan.method;
+            r.w = upper ? compl_of(v) : v;
+            r.w1 = upper ? v : compl_of(v);
+            out[s + at_[j]] = r;
         }
     }
+}
+
+// A column call's working memory, made once per call on the heap: the
+// ratio's state and the arrays of one chunk of points.
+struct ColumnCall {
+    ColumnCall(double a, double b, int width) : ratio(a, b, width) {}
+    RatioColumn ratio;
+    double xs[kChunk], ys[kChunk]; // the chunk's arguments of the ratio
+    bool needed[kChunk];
+    IncbetaResult res[kChunk];
+    double aux_x[kChunk], aux_y[kChunk]; // left to the caller's prepare step
+};
+
+std::unique_ptr<ColumnCall> column_call(double a, double b, int width) {
+    return std::unique_ptr<ColumnCall>(new ColumnCall(a, b, width));
 }
 
 // The points of a column in chunks, each first given to prepare(s, n)
@@ -650,22 +720,18 @@ void RatioColumn::run(const double *x, const double *y, std::size_t m, IncbetaRe
 // completes point i from that ratio's result, or from nothing (r null)
 // when the point did not need it.
 template <class Prepare, class Need, class Finish>
-void through_ratio(double a, double b, std::size_t m, int width, Prepare prepare, Need need, Finish finish) {
-    RatioColumn ratio(a, b, width);
-    double xs[kChunk], ys[kChunk];
-    bool needed[kChunk];
-    IncbetaResult res[kChunk];
+void through_ratio(ColumnCall &call, std::size_t m, Prepare prepare, Need need, Finish finish) {
     for (std::size_t s = 0; s < m; s += kChunk) {
         const std::size_t n = m - s < kChunk ? m - s : kChunk;
         prepare(s, n);
         std::size_t cnt = 0;
         for (std::size_t i = 0; i < n; ++i) {
-            needed[i] = need(s + i, xs[cnt], ys[cnt]);
-            if (needed[i]) ++cnt;
+            call.needed[i] = need(s + i, call.xs[cnt], call.ys[cnt]);
+            if (call.needed[i]) ++cnt;
         }
-        ratio.run(xs, ys, cnt, res);
+        call.ratio.run(call.xs, call.ys, cnt, call.res);
         std::size_t j = 0;
-        for (std::size_t i = 0; i < n; ++i) finish(s + i, needed[i] ? &res[j++] : nullptr);
+        for (std::size_t i = 0; i < n; ++i) finish(s + i, call.needed[i] ? &call.res[j++] : nullptr);
     }
 }
 
@@ -675,12 +741,14 @@ double nan_value() { return std::numeric_limits<double>::quiet_NaN(); }
 
 void incbeta_ratio_column(double a, double b, const double *x, const double *y, std::size_t m, IncbetaResult *out,
                           int width) {
-    RatioColumn(a, b, width).run(x, y, m, out);
+    std::unique_ptr<RatioColumn>(new RatioColumn(a, b, width))->run(x, y, m, out);
 }
 
 void beta_lower_column(double *v, std::size_t m, double a, double b, int width) {
+    const std::unique_ptr<ColumnCall> call = column_call(a, b, width);
+    ParameterMemos *const memos = call->ratio.memos();
     through_ratio(
-        a, b, m, width, [](std::size_t, std::size_t) {},
+        *call, m, [](std::size_t, std::size_t) {},
         [&](std::size_t i, double &x, double &y) {
             x = v[i];
             y = 1.0 - v[i];
@@ -688,7 +756,7 @@ void beta_lower_column(double *v, std::size_t m, double a, double b, int width) 
         },
         [&](std::size_t i, const IncbetaResult *r) {
             if (!r)
-                v[i] = lower_tail_or_nan(beta_tails(v[i], 1.0 - v[i], a, b));
+                v[i] = lower_tail_or_nan(beta_tails(v[i], 1.0 - v[i], a, b, memos));
             else
                 v[i] = r->ok() ? r->w : nan_value();
         });
@@ -702,10 +770,12 @@ void student_t_lower_column(double *v, std::size_t m, double df, int width) {
     // The chunk's arguments of the ratio, formed in the lanes.
     const auto arguments = simd::lane_version(lanes_for(width), t_arguments_w2,
                                               t_arguments_w4, t_arguments_w8);
-    double tx[kChunk], ty[kChunk];
+    const std::unique_ptr<ColumnCall> call = column_call(df / 2, 0.5, width);
+    ParameterMemos *const memos = call->ratio.memos();
+    double *const tx = call->aux_x, *const ty = call->aux_y;
     std::size_t first = 0;
     through_ratio(
-        df / 2, 0.5, m, width,
+        *call, m,
         [&](std::size_t s, std::size_t n) {
             arguments(df, v + s, tx, ty, n);
             first = s;
@@ -718,7 +788,7 @@ void student_t_lower_column(double *v, std::size_t m, double df, int width) {
         [&](std::size_t i, const IncbetaResult *r) {
             const double t = v[i];
             if (!r) {
-                v[i] = lower_tail_or_nan(student_t_tails(t, df));
+                v[i] = lower_tail_or_nan(student_t_tails(t, df, memos));
             } else if (!r->ok()) {
                 v[i] = nan_value();
             } else {
@@ -738,26 +808,21 @@ void fisher_f_lower_column(double *v, std::size_t m, double dfn, double dfd, int
         for (std::size_t i = 0; i < m; ++i) v[i] = lower_tail_or_nan(fisher_f_tails(v[i], dfn, dfd));
         return;
     }
+    const std::unique_ptr<ColumnCall> call = column_call(dfd / 2, dfn / 2, width);
+    ParameterMemos *const memos = call->ratio.memos();
     through_ratio(
-        dfd / 2, dfn / 2, m, width, [](std::size_t, std::size_t) {},
+        *call, m, [](std::size_t, std::size_t) {},
         [&](std::size_t i, double &x, double &y) {
             const double f = v[i];
             if (!(f > 0.0)) return false;
-            // x = dfd/(dfd + dfn f) and its complement, as in fisher_f_tails.
-            const double prod = dfn * f;
-            const double dsum = dfd + prod;
-            x = dfd / dsum;
-            if (x > 0.5) {
-                y = prod / dsum;
-                x = 1.0 - y;
-            } else {
-                y = 1.0 - x;
-            }
+            const BetaArgument arg = fisher_f_beta_argument(f, dfn, dfd);
+            x = arg.x;
+            y = arg.y;
             return true;
         },
         [&](std::size_t i, const IncbetaResult *r) {
             if (!r)
-                v[i] = lower_tail_or_nan(fisher_f_tails(v[i], dfn, dfd));
+                v[i] = lower_tail_or_nan(fisher_f_tails(v[i], dfn, dfd, memos));
             else
                 v[i] = r->ok() ? r->w1 : nan_value(); // I_x(dfd/2, dfn/2) is the upper tail of F
         });

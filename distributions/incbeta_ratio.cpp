@@ -47,7 +47,7 @@ IncbetaStatus check_arguments(double a, double b, double x, double y) {
 
 } // namespace
 
-IncbetaResult incbeta_ratio(double a, double b, double x, double y) {
+IncbetaResult incbeta_ratio(double a, double b, double x, double y, ParameterMemos *memos) {
     const IncbetaStatus status = check_arguments(a, b, x, y);
     if (status != IncbetaStatus::ok) return rejected(status);
 
@@ -87,12 +87,12 @@ IncbetaResult incbeta_ratio(double a, double b, double x, double y) {
 
     // The outcomes shared by both parameter regions.
     const auto power_lower = [&]() {
-        r.w = incbeta_power_series(a0, b0, x0, eps);
+        r.w = incbeta_power_series(a0, b0, x0, eps, memos);
         r.w1 = compl_of(r.w);
         r.method = IncbetaMethod::power_series;
     };
     const auto power_upper = [&]() {
-        r.w1 = incbeta_power_series(b0, a0, y0, eps);
+        r.w1 = incbeta_power_series(b0, a0, y0, eps, memos);
         r.w = compl_of(r.w1);
         r.method = IncbetaMethod::power_series_compl;
     };
@@ -103,11 +103,11 @@ IncbetaResult incbeta_ratio(double a, double b, double x, double y) {
         r.w1 = 0.0;
         r.method = IncbetaMethod::large_a_expansion;
         if (shift20) {
-            r.w1 = incbeta_shift_sum(b0, a0, y0, x0, 20, eps);
+            r.w1 = incbeta_shift_sum(b0, a0, y0, x0, 20, eps, memos);
             b0 = b0 + 20.0;
             r.method = IncbetaMethod::shift20_large_a;
         }
-        r.w1 = incbeta_large_a_expansion(b0, a0, y0, x0, r.w1, eps15).value;
+        r.w1 = incbeta_large_a_expansion(b0, a0, y0, x0, r.w1, eps15, memos).value;
         r.w = compl_of(r.w1);
     };
 
@@ -160,29 +160,29 @@ IncbetaResult incbeta_ratio(double a, double b, double x, double y) {
                 n = n - 1;
                 b0 = 1.0;
             }
-            r.w = incbeta_shift_sum(b0, a0, y0, x0, n, eps);
+            r.w = incbeta_shift_sum(b0, a0, y0, x0, n, eps, memos);
             if (x0 <= 0.7) {
-                r.w = r.w + incbeta_power_series(a0, b0, x0, eps);
+                r.w = r.w + incbeta_power_series(a0, b0, x0, eps, memos);
                 r.method = IncbetaMethod::shift_power;
             } else {
                 r.method = IncbetaMethod::shift_large_a;
                 if (a0 <= 15.0) {
-                    r.w = r.w + incbeta_shift_sum(a0, b0, x0, y0, 20, eps);
+                    r.w = r.w + incbeta_shift_sum(a0, b0, x0, y0, 20, eps, memos);
                     a0 = a0 + 20.0;
                     r.method = IncbetaMethod::shift_shift20_large_a;
                 }
                 // As in large_a_upper, an expansion that cannot be formed
                 // leaves the shift sums as the result.
-                r.w = incbeta_large_a_expansion(a0, b0, x0, y0, r.w, eps15).value;
+                r.w = incbeta_large_a_expansion(a0, b0, x0, y0, r.w, eps15, memos).value;
             }
             r.w1 = compl_of(r.w);
         } else {
             const double smaller = a0 > b0 ? b0 : a0;
             if (smaller > 100.0 && lambda <= 0.03 * smaller) {
-                r.w = incbeta_asymptotic(a0, b0, lambda, 100.0 * eps);
+                r.w = incbeta_asymptotic(a0, b0, lambda, 100.0 * eps, memos);
                 r.method = IncbetaMethod::asymptotic;
             } else {
-                r.w = incbeta_cont_frac(a0, b0, x0, y0, lambda, eps15);
+                r.w = incbeta_cont_frac(a0, b0, x0, y0, lambda, eps15, memos);
                 r.method = IncbetaMethod::cont_frac;
             }
             r.w1 = compl_of(r.w);

@@ -3,12 +3,13 @@
 #include "incbeta_methods.hpp"
 #include "log_gamma.hpp"
 #include "numeric_foundations.hpp"
+#include "parameter_memo.hpp"
 
 #include <cmath>
 
 namespace dist {
 
-PowerPrefactor power_prefactor_of(double a, double b) {
+PowerPrefactor power_prefactor_of(double a, double b, ParameterMemos *memos) {
     // r = x^a / (a Beta(a, b)), with 1/Beta formed from Gamma values near 1
     // when the smaller parameter is below 1.
     PowerPrefactor p{};
@@ -16,38 +17,36 @@ PowerPrefactor power_prefactor_of(double a, double b) {
     const double a0 = min_of(a, b);
     if (a0 >= 1.0) {
         p.form = PowerPrefactor::Form::log_beta;
-        p.u = log_beta(a, b);
+        p.u = log_beta_of(memos, a, b);
         return p;
     }
     double b0 = max_of(a, b);
     if (b0 >= 8.0) {
         p.form = PowerPrefactor::Form::gamma_quotient;
-        p.u = log_gamma_one_plus(a0) + log_gamma_quotient(a0, b0);
+        p.u = log_gamma_one_plus_of(memos, a0) + log_gamma_quotient_of(memos, a0, b0);
         p.q1 = a0 / a;
     } else if (b0 > 1.0) {
         p.form = PowerPrefactor::Form::reduced_b;
-        const ReducedShape reduced = reduced_shape(a0, b0);
+        const ReducedShape reduced = reduced_shape(a0, b0, memos);
         p.u = reduced.u;
         p.t = reduced.t;
         p.q1 = a0 / a;
         p.q2 = reduced.q2;
     } else {
         p.form = PowerPrefactor::Form::both_small;
-        const double apb = a + b;
-        const double z = apb > 1.0 ? (1.0 + recip_gamma_minus_one(apb - 1.0)) / apb : 1.0 + recip_gamma_minus_one(apb);
-        p.q1 = (1.0 + recip_gamma_minus_one(a)) * (1.0 + recip_gamma_minus_one(b)) / z;
-        p.q2 = b / apb;
+        p.q1 = (1.0 + recip_gamma_minus_one(a)) * (1.0 + recip_gamma_minus_one(b)) / recip_gamma_of_sum(a, b);
+        p.q2 = b / (a + b);
     }
     return p;
 }
 
-double incbeta_power_prefactor(double a, double b, double x) {
-    return power_prefactor_at(power_prefactor_of(a, b), x);
+double incbeta_power_prefactor(double a, double b, double x, ParameterMemos *memos) {
+    return power_prefactor_at(power_prefactor_of(a, b, memos), x);
 }
 
-double incbeta_power_series(double a, double b, double x, double eps) {
+double incbeta_power_series(double a, double b, double x, double eps, ParameterMemos *memos) {
     if (x == 0.0) return 0.0;
-    const double r = incbeta_power_prefactor(a, b, x);
+    const double r = incbeta_power_prefactor(a, b, x, memos);
     if (zero_or_nan(r) || a <= 0.1 * eps) return r;
 
     // I_x(a, b) = r (1 + a sum_{n>=1} (1-b)_n x^n / (n! (a + n))).
@@ -106,7 +105,7 @@ double incbeta_small_b_series(double a, double b, double x, double eps) {
     return r * (1.0 + a * s);
 }
 
-ShiftSum shift_sum_of(double a, double b, int n) {
+ShiftSum shift_sum_of(double a, double b, int n, ParameterMemos *memos) {
     ShiftSum p{};
     p.a = a;
     p.b = b;
@@ -123,7 +122,7 @@ ShiftSum shift_sum_of(double a, double b, int n) {
         if (k < p.mu) p.mu = k;
         p.d0 = std::exp(static_cast<double>(-p.mu));
     }
-    p.prefactor = beta_prefactor_of(a, b);
+    p.prefactor = beta_prefactor_of(a, b, memos);
     return p;
 }
 
@@ -145,8 +144,8 @@ int shift_growing_terms(const ShiftSum &p, double x, double y) {
     return k;
 }
 
-double incbeta_shift_sum(double a, double b, double x, double y, int n, double eps) {
-    const ShiftSum p = shift_sum_of(a, b, n);
+double incbeta_shift_sum(double a, double b, double x, double y, int n, double eps, ParameterMemos *memos) {
+    const ShiftSum p = shift_sum_of(a, b, n, memos);
     const double r = beta_prefactor_at(p.prefactor, p.mu, x, y) / a;
     if (n == 1 || zero_or_nan(r)) return r;
 
