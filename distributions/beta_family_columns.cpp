@@ -2,6 +2,7 @@
 
 #include "beta_family.hpp"
 #include "incbeta_methods.hpp"
+#include "incbeta_plan.hpp"
 #include "lanes.hpp"
 #include "numeric_foundations.hpp"
 #include "parameter_memo.hpp"
@@ -16,8 +17,7 @@ namespace dist {
 
 namespace {
 
-// The accuracy target incbeta_ratio gives every method.
-const double kTarget = max_of(kEpsilon, 1e-15);
+using incbeta_limits::kTarget;
 
 // Points handled together: small enough for the gathered arguments and
 // results to stay in the first-level cache.
@@ -68,60 +68,52 @@ struct Plan {
     IncbetaMethod method;
 };
 
-// The choices of incbeta_ratio, in its order, up to the outcomes the column
-// takes by a route of its own; every other outcome (special cases, the
-// other methods, rejected arguments) is left to incbeta_ratio itself.
+// The route of a point whose method incbeta_ratio chose on (a0, b0, x0), or
+// on (b0, a0, y0) where swapped; written once over the value type (the
+// method codes and swap flags of one point or of the lanes).
+template <class C, class M> LANE_INLINE C route_for(C method, M swapped) {
+    using namespace plan_values;
+    const auto is = [&](IncbetaMethod m) { return mask(method == code_of<C>(static_cast<long long>(m))); };
+    // The route on (a0, b0) in the caller's order.
+    const auto in_order = [&](Route ab, Route ba) {
+        return pick(swapped, code_of<C>(index_of(ba)), code_of<C>(index_of(ab)));
+    };
+    C r = code_of<C>(index_of(Route::one_point));
+    r = pick(is(IncbetaMethod::power_series), in_order(Route::series_ab, Route::series_ba), r);
+    r = pick(is(IncbetaMethod::power_series_compl), in_order(Route::series_ba, Route::series_ab), r);
+    r = pick(either(is(IncbetaMethod::large_a_expansion), is(IncbetaMethod::shift20_large_a)),
+             in_order(Route::large_a_ab, Route::large_a_ba), r);
+    r = pick(is(IncbetaMethod::shift_power), in_order(Route::shift_ab, Route::shift_ba), r);
+    return r;
+}
+
+// The choices of incbeta_ratio, up to the outcomes the column takes by a
+// route of its own; every other outcome (special cases, the other methods,
+// rejected arguments) is left to incbeta_ratio itself.
 Plan plan_of(double a, double b, double x, double y) {
+    using namespace incbeta_limits;
     const Plan one_point{Route::one_point, IncbetaMethod::failure};
     // Rejected arguments, end points, zero, negligible and infinite parameters.
     if (!(a > 0.0) || !(b > 0.0)) return one_point;
     if (!(x > 0.0 && x < 1.0) || !(y > 0.0 && y < 1.0)) return one_point;
     if (std::fabs(((x + y) - 0.5) - 0.5) > 3.0 * kEpsilon) return one_point;
-    if (max_of(a, b) < 0.001 * kTarget) return one_point;
+    if (max_of(a, b) < kNegligibleShapes * kTarget) return one_point;
     const double inf = std::numeric_limits<double>::infinity();
     if (a == inf || b == inf) return one_point;
-
-    double a0 = a, b0 = b, x0 = x;
-    bool swapped = false;
-    const auto swap_args = [&]() {
-        a0 = b;
-        b0 = a;
-        x0 = y;
-        swapped = true;
-    };
-    // The series on (a0, b0, x0) or on (b0, a0, y0), in the caller's order.
-    const auto power_lower = [&]() {
-        return Plan{swapped ? Route::series_ba : Route::series_ab, IncbetaMethod::power_series};
-    };
-    const auto power_upper = [&]() {
-        return Plan{swapped ? Route::series_ab : Route::series_ba, IncbetaMethod::power_series_compl};
-    };
-
-    if (min_of(a, b) <= 1.0) {
-        if (x > 0.5) swap_args();
-        if (b0 < min_of(kTarget, kTarget * a0)) return one_point;
-        if (a0 < min_of(kTarget, kTarget * b0) && b0 * x0 <= 1.0) return one_point;
-        if (max_of(a0, b0) > 1.0) {
-            if (b0 <= 1.0) return power_lower();
-            if (x0 >= 0.3) return power_upper();
-            if (x0 < 0.1 && std::pow(x0 * b0, a0) <= 0.7) return power_lower();
-            return Plan{swapped ? Route::large_a_ba : Route::large_a_ab,
-                        b0 > 15.0 ? IncbetaMethod::large_a_expansion : IncbetaMethod::shift20_large_a};
-        }
-        if (a0 >= min_of(0.2, b0)) return power_lower();
-        if (std::pow(x0, a0) <= 0.9) return power_lower();
-        if (x0 >= 0.3) return power_upper();
-        return one_point;
-    }
-    if (beta_mean_distance(a, b, x, y) < 0.0) swap_args();
-    if (b0 < 40.0 && b0 * x0 <= 0.7) return power_lower();
-    if (b0 < 40.0 && x0 <= 0.7) return Plan{swapped ? Route::shift_ba : Route::shift_ab, IncbetaMethod::shift_power};
-    return one_point;
+    const IncbetaChoice choice = incbeta_choice(a, b, x, y);
+    const long long route = route_for(static_cast<long long>(choice.method), choice.swapped);
+    return Plan{route_at(static_cast<int>(route)), choice.method};
 }
 
-// A route in every lane, as the lane planners select it.
-template <int W> LANE_INLINE typename simd::Lanes<W>::L route_code(Route r) {
-    return typename simd::Lanes<W>::L{} + static_cast<long long>(index_of(r));
+// The routes and methods of W lanes, stored per point: reading the vectors
+// lane by lane would have the compiler form them lane by lane as well.
+template <int W>
+LANE_INLINE void store_plans(typename simd::Lanes<W>::L route, typename simd::Lanes<W>::L method, Plan *plans) {
+    long long routes[W], methods[W];
+    std::memcpy(routes, &route, sizeof routes);
+    std::memcpy(methods, &method, sizeof methods);
+    for (int j = 0; j < W; ++j)
+        plans[j] = Plan{route_at(static_cast<int>(routes[j])), static_cast<IncbetaMethod>(methods[j])};
 }
 
 // Lanes whose (x, y) incbeta_ratio accepts and does not end at once:
@@ -174,24 +166,13 @@ LANE_INLINE void plans_above_one_lanes(double a, double b, const double *x, cons
             continue;
         }
         const D lambda = a > b ? ((p - b) + ep) + es * yv : ((a - p) - ep) - es * xv;
-        const L swapped = lambda < 0.0;
+        const L swapped = opaque<L>(lambda < 0.0);
+        const D a0 = swapped ? simd::splat<D>(b) : simd::splat<D>(a);
         const D b0 = swapped ? simd::splat<D>(a) : simd::splat<D>(b);
         const D x0 = swapped ? yv : xv;
-        const L small_b = opaque<L>(b0 < 40.0);
-        const L series = small_b & opaque<L>(b0 * x0 <= 0.7);
-        const L shift = small_b & ~series & opaque<L>(x0 <= 0.7);
-        // The routes as a vector, then stored: reading the masks lane by
-        // lane would have the compiler form them lane by lane as well.
-        const L chosen = series ? (swapped ? route_code<W>(Route::series_ba) : route_code<W>(Route::series_ab))
-                                : (shift ? (swapped ? route_code<W>(Route::shift_ba) : route_code<W>(Route::shift_ab))
-                                         : route_code<W>(Route::one_point));
-        const L route = valid ? chosen : route_code<W>(Route::one_point);
-        long long routes[W], by_series[W];
-        std::memcpy(routes, &route, sizeof routes);
-        std::memcpy(by_series, &series, sizeof by_series);
-        for (int j = 0; j < W; ++j)
-            plans[k + j] = Plan{route_at(static_cast<int>(routes[j])),
-                                by_series[j] != 0 ? IncbetaMethod::power_series : IncbetaMethod::shift_power};
+        MethodChoice<D> choice = method_choice<D>(valid);
+        choose_with_large_shapes(choice, a0, b0, x0, swapped ? -lambda : lambda);
+        store_plans<W>(route_for(choice.method, swapped), choice.method, plans + k);
     }
     for (; k < n; ++k) plans[k] = plan_of(a, b, x[k], y[k]);
 }
@@ -200,9 +181,9 @@ LANES_VERSIONS(void, plans_above_one_w,
                (double a, double b, const double *x, const double *y, Plan *plans, std::size_t n),
                plans_above_one_lanes, (a, b, x, y, plans, n))
 
-// The test pow(v, a0) <= 0.7 of plan_of decided without pow away
-// from its threshold v* = 0.7^(1/a0): below v* (1 - 1e-10) it holds and
-// above v* (1 + 1e-10) it fails, since pow is increasing in v and the
+// The test pow(v, a0) <= kSmallPower of the choice decided without pow away
+// from its threshold v* = kSmallPower^(1/a0): below v* (1 - 1e-10) it holds
+// and above v* (1 + 1e-10) it fails, since pow is increasing in v and the
 // library's pow and the rounding of v* err by far less than that margin
 // moves the power (a0 >= 1e-3). In between, and for smaller a0, pow
 // decides.
@@ -213,7 +194,7 @@ struct PowBracket {
 PowBracket pow_bracket(double a0, double b0) {
     PowBracket br{0.0, std::numeric_limits<double>::infinity()}; // every point asks pow
     if (b0 > 1.0 && a0 >= 1e-3 && a0 <= 1.0) {
-        const double v = std::pow(0.7, 1.0 / a0);
+        const double v = std::pow(incbeta_limits::kSmallPower, 1.0 / a0);
         br.lo = v * (1.0 - 1e-10);
         br.hi = v * (1.0 + 1e-10);
     }
@@ -236,41 +217,28 @@ LANE_INLINE void plans_one_above_lanes(double a, double b, const double *x, cons
     for (; k + W <= n; k += W) {
         const D xv = simd::load_full<D>(x + k), yv = simd::load_full<D>(y + k);
         const L valid = arguments_inside<W>(xv, yv);
-        const L swapped = opaque<L>(xv > 0.5);
+        const L swapped = opaque<L>(xv > incbeta_limits::kSwapAbove);
         const D a0 = swapped ? simd::splat<D>(b) : simd::splat<D>(a);
         const D b0 = swapped ? simd::splat<D>(a) : simd::splat<D>(b);
         const D x0 = swapped ? yv : xv;
-        const L b_small = opaque<L>(b0 <= 1.0);
-        const L upper = ~b_small & opaque<L>(x0 >= 0.3);
-        const L near_zero = ~b_small & opaque<L>(x0 < 0.1);
-        L lower = b_small;
-        if (simd::any_lane<W>(near_zero)) {
-            const D scaled = x0 * b0;
-            const D lo = swapped ? simd::splat<D>(br_ba.lo) : simd::splat<D>(br_ab.lo);
-            const D hi = swapped ? simd::splat<D>(br_ba.hi) : simd::splat<D>(br_ab.hi);
-            const L below = near_zero & opaque<L>(scaled < lo);
-            const L open = near_zero & ~below & ~opaque<L>(scaled > hi);
-            lower = lower | below;
+        // The lanes of `which` where pow(v, p) <= bound: the bracket decides
+        // for the test it was formed for, pow lane by lane the rest.
+        const auto pow_at_most = [&](D v, D p, double bound, L which) LANE_INLINE_LAMBDA {
+            L yes = L{}, open = which;
+            if (bound == incbeta_limits::kSmallPower) {
+                const D lo = swapped ? simd::splat<D>(br_ba.lo) : simd::splat<D>(br_ab.lo);
+                const D hi = swapped ? simd::splat<D>(br_ba.hi) : simd::splat<D>(br_ab.hi);
+                yes = which & opaque<L>(v < lo);
+                open = which & ~yes & ~opaque<L>(v > hi);
+            }
             if (simd::any_lane<W>(open))
                 for (int j = 0; j < W; ++j)
-                    if (open[j] && std::pow(scaled[j], a0[j]) <= 0.7) lower[j] = -1;
-        }
-        const L chosen =
-            lower ? (swapped ? route_code<W>(Route::series_ba) : route_code<W>(Route::series_ab))
-                  : (upper ? (swapped ? route_code<W>(Route::series_ab) : route_code<W>(Route::series_ba))
-                           : (swapped ? route_code<W>(Route::large_a_ba) : route_code<W>(Route::large_a_ab)));
-        const L route = valid ? chosen : route_code<W>(Route::one_point);
-        const L shift20 = ~opaque<L>(b0 > 15.0);
-        const auto code = [](IncbetaMethod m) { return static_cast<long long>(m); };
-        const L method = upper ? L{} + code(IncbetaMethod::power_series_compl)
-                               : (lower ? L{} + code(IncbetaMethod::power_series)
-                                        : (shift20 ? L{} + code(IncbetaMethod::shift20_large_a)
-                                                   : L{} + code(IncbetaMethod::large_a_expansion)));
-        long long routes[W], methods[W];
-        std::memcpy(routes, &route, sizeof routes);
-        std::memcpy(methods, &method, sizeof methods);
-        for (int j = 0; j < W; ++j)
-            plans[k + j] = Plan{route_at(static_cast<int>(routes[j])), static_cast<IncbetaMethod>(methods[j])};
+                    if (open[j] && std::pow(v[j], p[j]) <= bound) yes[j] = -1;
+            return yes;
+        };
+        MethodChoice<D> choice = method_choice<D>(valid);
+        choose_with_small_shape(choice, a0, b0, x0, incbeta_limits::kTarget, pow_at_most);
+        store_plans<W>(route_for(choice.method, swapped), choice.method, plans + k);
     }
     for (; k < n; ++k) plans[k] = plan_of(a, b, x[k], y[k]);
 }
@@ -352,7 +320,7 @@ template <int W> LANE_INLINE void power_series_lanes(SeriesTerms &terms, const d
     typedef typename simd::Lanes<W>::L L;
     const double a = terms.a;
     const double tol = kTarget / a;
-    const bool prefactor_only = a <= 0.1 * kTarget;
+    const bool prefactor_only = a <= incbeta_limits::kPrefactorOnlyShape * kTarget;
     if (n > 0 && !terms.prefactor_formed) {
         terms.prefactor = power_prefactor_of(a, terms.b, terms.memos);
         terms.prefactor_formed = true;
@@ -453,7 +421,7 @@ void series_by_x(SeriesFn series, SeriesTerms &terms, const double *x, double *o
 // the terms' ratios without x, (a + b + l)/(a + 1 + l) for l < n - 1.
 struct ShiftTerms {
     ShiftSum sum;
-    double factor[40];
+    double factor[static_cast<int>(incbeta_limits::kShiftBelow)];
 };
 
 void form_shift_terms(ShiftTerms &terms, double a, double b, int n, ParameterMemos *memos) {
@@ -500,9 +468,10 @@ void form_shift(SideRoutes &side, ParameterMemos *memos) {
 }
 
 void form_large_a(SideRoutes &side, ParameterMemos *memos) {
-    side.shift20 = !(side.b0 > 15.0);
-    if (side.shift20) form_shift_terms(side.shift_by_20, side.b0, side.a0, 20, memos);
-    side.expansion = large_a_of(side.shift20 ? side.b0 + 20.0 : side.b0, side.a0, memos);
+    side.shift20 = !(side.b0 > incbeta_limits::kLargeAFrom);
+    const int shift = incbeta_limits::kLargeAShift;
+    if (side.shift20) form_shift_terms(side.shift_by_20, side.b0, side.a0, shift, memos);
+    side.expansion = large_a_of(side.shift20 ? side.b0 + shift : side.b0, side.a0, memos);
     side.large_a_formed = true;
 }
 
@@ -683,7 +652,7 @@ void RatioColumn::run(const double *x, const double *y, std::size_t m, IncbetaRe
                     for (std::size_t j = 0; j < k; ++j) part_[j] = 0.0;
                 double *v = slot(large_a, vals_);
                 for (std::size_t j = 0; j < k; ++j)
-                    v[j] = large_a_at(sr.expansion, y0[j], x0[j], part_[j], 15.0 * kTarget).value;
+                    v[j] = large_a_at(sr.expansion, y0[j], x0[j], part_[j], incbeta_limits::kExpansionTargets * kTarget).value;
             }
         }
         for (std::size_t j = first[one + 1]; j < n; ++j) {

@@ -1,6 +1,7 @@
 // Series for the incomplete beta ratio: the power series in x, the two
 // series for a tiny parameter, and the finite sum that shifts a by n.
 #include "incbeta_methods.hpp"
+#include "incbeta_plan.hpp"
 #include "log_gamma.hpp"
 #include "numeric_foundations.hpp"
 #include "parameter_memo.hpp"
@@ -47,7 +48,7 @@ double incbeta_power_prefactor(double a, double b, double x, ParameterMemos *mem
 double incbeta_power_series(double a, double b, double x, double eps, ParameterMemos *memos) {
     if (x == 0.0) return 0.0;
     const double r = incbeta_power_prefactor(a, b, x, memos);
-    if (zero_or_nan(r) || a <= 0.1 * eps) return r;
+    if (zero_or_nan(r) || a <= incbeta_limits::kPrefactorOnlyShape * eps) return r;
 
     // I_x(a, b) = r (1 + a sum_{n>=1} (1-b)_n x^n / (n! (a + n))).
     double sum = 0.0, n = 0.0, c = 1.0, term;
