@@ -3,6 +3,7 @@
 #include "beta_family.hpp"
 #include "incbeta_methods.hpp"
 #include "incbeta_plan.hpp"
+#include "incbeta_series_terms.hpp"
 #include "lanes.hpp"
 #include "numeric_foundations.hpp"
 #include "parameter_memo.hpp"
@@ -72,7 +73,7 @@ struct Plan {
 // on (b0, a0, y0) where swapped; written once over the value type (the
 // method codes and swap flags of one point or of the lanes).
 template <class C, class M> LANE_INLINE C route_for(C method, M swapped) {
-    using namespace plan_values;
+    using namespace value_ops;
     const auto is = [&](IncbetaMethod m) { return mask(method == code_of<C>(static_cast<long long>(m))); };
     // The route on (a0, b0) in the caller's order.
     const auto in_order = [&](Route ab, Route ba) {
@@ -334,21 +335,10 @@ template <int W> LANE_INLINE void power_series_lanes(SeriesTerms &terms, const d
         const D r = power_prefactor_lanes<W>(terms.prefactor, xb);
         // A zero or NaN prefactor is the result, as is any prefactor when a is negligible.
         const L summed = simd::opaque<L>(r != 0.0) & simd::opaque<L>(r == r) & (prefactor_only ? 0 : -1);
-        L active = summed;
-        D sum = simd::splat<D>(0.0), c = simd::splat<D>(1.0);
-        // Two terms per test of the lanes: a term after a lane's last one
-        // leaves its sum as it is.
-        for (std::size_t t = 0; simd::any_lane<W>(active); t += 2) {
-            for (std::size_t u = t; u < t + 2; ++u) {
-                double factor, denom;
-                term_factors(terms, u, factor, denom);
-                c = c * factor * xv;
-                const D term = c / denom;
-                sum = active ? sum + term : sum;
-                const D size = term < 0.0 ? -term : term;
-                active = active & simd::opaque<L>(size > tol);
-            }
-        }
+        const auto factors = [&](std::size_t u, double &factor, double &denom) LANE_INLINE_LAMBDA {
+            term_factors(terms, u, factor, denom);
+        };
+        const D sum = power_series_sum(xv, tol, summed, factors);
         const D result = summed ? r * (1.0 + a * sum) : r;
         simd::store<D>(out + k, result, len);
     }
@@ -503,15 +493,8 @@ LANE_INLINE void shift_sum_lanes(const ShiftTerms &terms, const double *x0, cons
         }
         const D xv = simd::load_full<D>(xb), kv = simd::load_full<D>(kb);
         const L summed = simd::opaque<L>(r != 0.0) & simd::opaque<L>(r == r); // a zero or NaN prefactor is the result
-        L active = summed;
-        D d = simd::splat<D>(p.d0), w = d;
-        for (int i = 1; i <= p.n - 1 && simd::any_lane<W>(active); ++i) {
-            const D next = terms.factor[i - 1] * xv * d;
-            d = active ? next : d;
-            w = active ? w + next : w;
-            const L stops = simd::opaque<L>(static_cast<double>(i) > kv) & ~simd::opaque<L>(d > kTarget * w);
-            active = active & ~stops;
-        }
+        const D w = shift_sum_terms(xv, kv, p.d0, p.n, kTarget, summed,
+                                   [&](int i) LANE_INLINE_LAMBDA { return terms.factor[i - 1]; });
         simd::store<D>(out + k, summed ? r * w : r, len);
     }
 }
@@ -651,8 +634,8 @@ void RatioColumn::run(const double *x, const double *y, std::size_t m, IncbetaRe
                 else
                     for (std::size_t j = 0; j < k; ++j) part_[j] = 0.0;
                 double *v = slot(large_a, vals_);
-                for (std::size_t j = 0; j < k; ++j)
-                    v[j] = large_a_at(sr.expansion, y0[j], x0[j], part_[j], incbeta_limits::kExpansionTargets * kTarget).value;
+                const double tol = incbeta_limits::kExpansionTargets * kTarget;
+                for (std::size_t j = 0; j < k; ++j) v[j] = large_a_at(sr.expansion, y0[j], x0[j], part_[j], tol).value;
             }
         }
         for (std::size_t j = first[one + 1]; j < n; ++j) {

@@ -64,7 +64,7 @@ constexpr double kExpansionTargets = 15.0;
 constexpr double kAsymptoticTargets = 100.0;
 } // namespace incbeta_limits
 
-namespace plan_values {
+namespace value_ops {
 
 // The mask type of a value type: bool for double, the lanes' mask for a
 // lane vector; codes (IncbetaMethod values) are held in long long or in
@@ -111,28 +111,28 @@ template <> inline double value_of<double>(double v) { return v; }
 // min_of over the value type: q where p >= q, else p.
 template <class T> LANE_INLINE T lesser(T p, T q) { return pick(mask(p >= q), q, p); }
 
-} // namespace plan_values
+} // namespace value_ops
 
 // The method of each point (each lane) as the tests pick it: a test takes
 // the points still open that pass it.
 template <class T> struct MethodChoice {
-    typedef typename plan_values::Of<T>::M M;
-    typedef typename plan_values::Of<T>::C C;
+    typedef typename value_ops::Of<T>::M M;
+    typedef typename value_ops::Of<T>::C C;
     M open;   // points whose method is still to be chosen
     C method; // IncbetaMethod values
 
     LANE_INLINE void take(M where, IncbetaMethod m) {
-        using namespace plan_values;
+        using namespace value_ops;
         where = both(where, open);
         method = pick(where, code_of<C>(static_cast<long long>(m)), method);
         open = but_not(open, where);
     }
 };
 
-template <class T> LANE_INLINE MethodChoice<T> method_choice(typename plan_values::Of<T>::M open) {
+template <class T> LANE_INLINE MethodChoice<T> method_choice(typename value_ops::Of<T>::M open) {
     MethodChoice<T> c;
     c.open = open;
-    c.method = plan_values::code_of<typename MethodChoice<T>::C>(static_cast<long long>(IncbetaMethod::failure));
+    c.method = value_ops::code_of<typename MethodChoice<T>::C>(static_cast<long long>(IncbetaMethod::failure));
     return c;
 }
 
@@ -142,7 +142,7 @@ template <class T> LANE_INLINE MethodChoice<T> method_choice(typename plan_value
 // decides the same).
 template <class T, class PowAtMost>
 LANE_INLINE void choose_with_small_shape(MethodChoice<T> &c, T a0, T b0, T x0, double eps, PowAtMost pow_at_most) {
-    using namespace plan_values;
+    using namespace value_ops;
     using namespace incbeta_limits;
     typedef typename MethodChoice<T>::M M;
     const T e = value_of<T>(eps);
@@ -167,7 +167,7 @@ LANE_INLINE void choose_with_small_shape(MethodChoice<T> &c, T a0, T b0, T x0, d
 // Both shapes above 1, in the order (a0, b0, x0) that puts x0 below the
 // mean; lambda >= 0 is its distance from the mean (beta_mean_distance).
 template <class T> LANE_INLINE void choose_with_large_shapes(MethodChoice<T> &c, T a0, T b0, T x0, T lambda) {
-    using namespace plan_values;
+    using namespace value_ops;
     using namespace incbeta_limits;
     typedef typename MethodChoice<T>::M M;
     const M shifted = mask(b0 < kShiftBelow);
@@ -177,7 +177,8 @@ template <class T> LANE_INLINE void choose_with_large_shapes(MethodChoice<T> &c,
     c.take(shifted, IncbetaMethod::shift_large_a);
     if (!any_of(c.open)) return;
     const T smaller = lesser(b0, a0);
-    c.take(both(mask(smaller > kAsymptoticFrom), mask(lambda <= kAsymptoticReach * smaller)), IncbetaMethod::asymptotic);
+    c.take(both(mask(smaller > kAsymptoticFrom), mask(lambda <= kAsymptoticReach * smaller)),
+           IncbetaMethod::asymptotic);
     c.take(all_of<M>(), IncbetaMethod::cont_frac);
 }
 

@@ -2,6 +2,7 @@
 // series for a tiny parameter, and the finite sum that shifts a by n.
 #include "incbeta_methods.hpp"
 #include "incbeta_plan.hpp"
+#include "incbeta_series_terms.hpp"
 #include "log_gamma.hpp"
 #include "numeric_foundations.hpp"
 #include "parameter_memo.hpp"
@@ -51,14 +52,11 @@ double incbeta_power_series(double a, double b, double x, double eps, ParameterM
     if (zero_or_nan(r) || a <= incbeta_limits::kPrefactorOnlyShape * eps) return r;
 
     // I_x(a, b) = r (1 + a sum_{n>=1} (1-b)_n x^n / (n! (a + n))).
-    double sum = 0.0, n = 0.0, c = 1.0, term;
-    const double tol = eps / a;
-    do {
-        n = n + 1.0;
-        c = c * (0.5 + (0.5 - b / n)) * x;
-        term = c / (a + n);
-        sum = sum + term;
-    } while (std::fabs(term) > tol);
+    const double sum = power_series_sum(x, eps / a, true, [&](std::size_t k, double &factor, double &denom) {
+        const double n = static_cast<double>(k + 1);
+        factor = 0.5 + (0.5 - b / n);
+        denom = a + n;
+    });
     return r * (1.0 + a * sum);
 }
 
@@ -151,20 +149,11 @@ double incbeta_shift_sum(double a, double b, double x, double y, int n, double e
     if (n == 1 || zero_or_nan(r)) return r;
 
     // The growing part is summed without a stopping test.
-    double d = p.d0, w = d;
     const int k = shift_growing_terms(p, x, y);
-    for (int i = 1; i <= k; ++i) {
+    const double w = shift_sum_terms(x, static_cast<double>(k), p.d0, n, eps, true, [&](int i) {
         const double l = i - 1;
-        d = ((p.apb + l) / (p.ap1 + l)) * x * d;
-        w = w + d;
-    }
-    if (k == n - 1) return r * w;
-    for (int i = k + 1; i <= n - 1; ++i) {
-        const double l = i - 1;
-        d = ((p.apb + l) / (p.ap1 + l)) * x * d;
-        w = w + d;
-        if (!(d > eps * w)) break;
-    }
+        return (p.apb + l) / (p.ap1 + l);
+    });
     return r * w;
 }
 
