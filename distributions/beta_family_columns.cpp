@@ -37,7 +37,15 @@ double compl_of(double v) { return 0.5 + (0.5 - v); }
 // The series and shift sums run in vector lanes; the expansion, which
 // calls the incomplete gamma ratio, point by point from parameter parts
 // formed once.
-enum class Route { one_point, series_ab, series_ba, shift_ab, shift_ba, large_a_ab, large_a_ba };
+enum class Route {
+    one_point,  // incbeta_ratio itself, point by point
+    series_ab,  // the power series I_x(a, b)
+    series_ba,  // the power series I_y(b, a)
+    shift_ab,   // the shift of b, then the power series, on (a, b, x)
+    shift_ba,   // the same on (b, a, y)
+    large_a_ab, // the large-a expansion of 1 - I_x(a, b)
+    large_a_ba, // the large-a expansion of 1 - I_y(b, a)
+};
 constexpr int kRoutes = 7;
 
 // The route's place in the per-route lists.
@@ -304,12 +312,7 @@ LANE_INLINE typename simd::Lanes<W>::D power_prefactor_lanes(const PowerPrefacto
     for (int j = 0; j < W; ++j) t[j] = std::log(x[j]);
     simd::store_full(t, p.a * simd::load_full<D>(t) - p.u);
     for (int j = 0; j < W; ++j) t[j] = std::exp(t[j]);
-    const D e = simd::load_full<D>(t);
-    switch (p.form) {
-    case PowerPrefactor::Form::log_beta: return e / p.a;
-    case PowerPrefactor::Form::gamma_quotient: return p.q1 * e;
-    default: return ((e * p.q1) * p.q2) / p.t;
-    }
+    return power_prefactor_from_exp(p, simd::load_full<D>(t));
 }
 
 // out[i] = incbeta_power_series(a, b, x[i], kTarget) for i < n, 0 < x[i] < 1:

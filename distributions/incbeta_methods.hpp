@@ -93,13 +93,20 @@ struct PowerPrefactor {
 };
 PowerPrefactor power_prefactor_of(double a, double b, ParameterMemos *memos = nullptr);
 
-inline double power_prefactor_at(const PowerPrefactor &p, double x) {
+// The factor of the forms other than both_small from e = exp(a ln x - u),
+// written once over the value type: T = double for one point, a lane vector
+// for the column's lanes (which form e lane by lane).
+template <class T> inline __attribute__((always_inline)) T power_prefactor_from_exp(const PowerPrefactor &p, T e) {
     switch (p.form) {
-    case PowerPrefactor::Form::log_beta: return std::exp(p.a * std::log(x) - p.u) / p.a;
-    case PowerPrefactor::Form::gamma_quotient: return p.q1 * std::exp(p.a * std::log(x) - p.u);
-    case PowerPrefactor::Form::reduced_b: return ((std::exp(p.a * std::log(x) - p.u) * p.q1) * p.q2) / p.t;
-    case PowerPrefactor::Form::both_small: break;
+    case PowerPrefactor::Form::log_beta: return e / p.a;
+    case PowerPrefactor::Form::gamma_quotient: return p.q1 * e;
+    default: return ((e * p.q1) * p.q2) / p.t;
     }
+}
+
+inline double power_prefactor_at(const PowerPrefactor &p, double x) {
+    if (p.form != PowerPrefactor::Form::both_small)
+        return power_prefactor_from_exp(p, std::exp(p.a * std::log(x) - p.u));
     const double r = std::pow(x, p.a);
     if (zero_or_nan(r)) return r;
     return (r * p.q1) * p.q2;
