@@ -50,7 +50,6 @@ constexpr int kRoutes = 7;
 
 // The route's place in the per-route lists.
 constexpr int index_of(Route r) { return static_cast<int>(r); }
-constexpr Route route_at(int q) { return static_cast<Route>(q); }
 
 // Whether a route takes its arguments in the swapped order (y, x), (b, a).
 constexpr bool takes_swapped(Route r) {
@@ -77,24 +76,32 @@ struct Plan {
     IncbetaMethod method;
 };
 
-// The route of a point whose method incbeta_ratio chose on (a0, b0, x0), or
-// on (b0, a0, y0) where swapped; written once over the value type (the
-// method codes and swap flags of one point or of the lanes).
-template <class C, class M> LANE_INLINE C route_for(C method, M swapped) {
-    using namespace value_ops;
-    const auto is = [&](IncbetaMethod m) { return mask(method == code_of<C>(static_cast<long long>(m))); };
-    // The route on (a0, b0) in the caller's order.
-    const auto in_order = [&](Route ab, Route ba) {
-        return pick(swapped, code_of<C>(index_of(ba)), code_of<C>(index_of(ab)));
-    };
-    C r = code_of<C>(index_of(Route::one_point));
-    r = pick(is(IncbetaMethod::power_series), in_order(Route::series_ab, Route::series_ba), r);
-    r = pick(is(IncbetaMethod::power_series_compl), in_order(Route::series_ba, Route::series_ab), r);
-    r = pick(either(is(IncbetaMethod::large_a_expansion), is(IncbetaMethod::shift20_large_a)),
-             in_order(Route::large_a_ab, Route::large_a_ba), r);
-    r = pick(is(IncbetaMethod::shift_power), in_order(Route::shift_ab, Route::shift_ba), r);
-    return r;
+// The route of a point whose method incbeta_ratio chose on (a0, b0, x0),
+// or on (b0, a0, y0) where swapped.
+constexpr Route route_for(IncbetaMethod method, bool swapped) {
+    switch (method) {
+    case IncbetaMethod::power_series: return swapped ? Route::series_ba : Route::series_ab;
+    case IncbetaMethod::power_series_compl: return swapped ? Route::series_ab : Route::series_ba;
+    case IncbetaMethod::large_a_expansion:
+    case IncbetaMethod::shift20_large_a: return swapped ? Route::large_a_ba : Route::large_a_ab;
+    case IncbetaMethod::shift_power: return swapped ? Route::shift_ba : Route::shift_ab;
+    default: return Route::one_point;
+    }
 }
+
+// route_for as a table, for the lane planners: a lookup per point where a
+// branch would follow x from point to point without a pattern to predict.
+constexpr int kMethods = static_cast<int>(IncbetaMethod::failure) + 1;
+struct RouteTable {
+    Route route[kMethods][2]; // by method and swap
+};
+constexpr RouteTable route_table() {
+    RouteTable t{};
+    for (int m = 0; m < kMethods; ++m)
+        for (int sw = 0; sw < 2; ++sw) t.route[m][sw] = route_for(static_cast<IncbetaMethod>(m), sw != 0);
+    return t;
+}
+constexpr RouteTable kRouteTable = route_table();
 
 // The choices of incbeta_ratio, up to the outcomes the column takes by a
 // route of its own; every other outcome (special cases, the other methods,
@@ -110,19 +117,20 @@ Plan plan_of(double a, double b, double x, double y) {
     const double inf = std::numeric_limits<double>::infinity();
     if (a == inf || b == inf) return one_point;
     const IncbetaChoice choice = incbeta_choice(a, b, x, y);
-    const long long route = route_for(static_cast<long long>(choice.method), choice.swapped);
-    return Plan{route_at(static_cast<int>(route)), choice.method};
+    return Plan{route_for(choice.method, choice.swapped), choice.method};
 }
 
-// The routes and methods of W lanes, stored per point: reading the vectors
-// lane by lane would have the compiler form them lane by lane as well.
+// The methods of W lanes and their routes, stored per point: reading the
+// vectors lane by lane would have the compiler form them lane by lane as
+// well. (Lanes left out of the choice keep the method `failure`, whose
+// route is the one-point route.)
 template <int W>
-LANE_INLINE void store_plans(typename simd::Lanes<W>::L route, typename simd::Lanes<W>::L method, Plan *plans) {
-    long long routes[W], methods[W];
-    std::memcpy(routes, &route, sizeof routes);
+LANE_INLINE void store_plans(typename simd::Lanes<W>::L method, typename simd::Lanes<W>::L swapped, Plan *plans) {
+    long long methods[W], swaps[W];
     std::memcpy(methods, &method, sizeof methods);
+    std::memcpy(swaps, &swapped, sizeof swaps);
     for (int j = 0; j < W; ++j)
-        plans[j] = Plan{route_at(static_cast<int>(routes[j])), static_cast<IncbetaMethod>(methods[j])};
+        plans[j] = Plan{kRouteTable.route[methods[j]][swaps[j] & 1], static_cast<IncbetaMethod>(methods[j])};
 }
 
 // Lanes whose (x, y) incbeta_ratio accepts and does not end at once:
@@ -181,7 +189,7 @@ LANE_INLINE void plans_above_one_lanes(double a, double b, const double *x, cons
         const D x0 = swapped ? yv : xv;
         MethodChoice<D> choice = method_choice<D>(valid);
         choose_with_large_shapes(choice, a0, b0, x0, swapped ? -lambda : lambda);
-        store_plans<W>(route_for(choice.method, swapped), choice.method, plans + k);
+        store_plans<W>(choice.method, swapped, plans + k);
     }
     for (; k < n; ++k) plans[k] = plan_of(a, b, x[k], y[k]);
 }
@@ -246,8 +254,9 @@ LANE_INLINE void plans_one_above_lanes(double a, double b, const double *x, cons
             return yes;
         };
         MethodChoice<D> choice = method_choice<D>(valid);
-        choose_with_small_shape(choice, a0, b0, x0, incbeta_limits::kTarget, pow_at_most);
-        store_plans<W>(route_for(choice.method, swapped), choice.method, plans + k);
+        // Both shapes are at least kTarget here: no tiny-shape series.
+        choose_with_small_shape<false>(choice, a0, b0, x0, incbeta_limits::kTarget, pow_at_most);
+        store_plans<W>(choice.method, swapped, plans + k);
     }
     for (; k < n; ++k) plans[k] = plan_of(a, b, x[k], y[k]);
 }
@@ -482,12 +491,15 @@ LANE_INLINE void shift_sum_lanes(const ShiftTerms &terms, const double *x0, cons
     for (std::size_t k = 0; k < m; k += W) {
         const std::size_t len = m - k < std::size_t(W) ? m - k : std::size_t(W);
         double xb[W], rb[W], kb[W];
+        int least = p.n;
         for (int j = 0; j < W; ++j) {
             // Lanes beyond the last point repeat it; their results are dropped.
             const std::size_t i = k + (std::size_t(j) < len ? std::size_t(j) : len - 1);
             xb[j] = y0[i];
             rb[j] = beta_prefactor_at(p.prefactor, p.mu, y0[i], x0[i]) / p.a;
-            kb[j] = shift_growing_terms(p, y0[i], x0[i]);
+            const int growing = shift_growing_terms(p, y0[i], x0[i]);
+            kb[j] = growing;
+            least = growing < least ? growing : least;
         }
         const D r = simd::load_full<D>(rb);
         if (p.n == 1) {
@@ -496,7 +508,7 @@ LANE_INLINE void shift_sum_lanes(const ShiftTerms &terms, const double *x0, cons
         }
         const D xv = simd::load_full<D>(xb), kv = simd::load_full<D>(kb);
         const L summed = simd::opaque<L>(r != 0.0) & simd::opaque<L>(r == r); // a zero or NaN prefactor is the result
-        const D w = shift_sum_terms(xv, kv, p.d0, p.n, kTarget, summed,
+        const D w = shift_sum_terms(xv, kv, least, p.d0, p.n, kTarget, summed,
                                    [&](int i) LANE_INLINE_LAMBDA { return terms.factor[i - 1]; });
         simd::store<D>(out + k, summed ? r * w : r, len);
     }
@@ -572,11 +584,11 @@ private:
     ParameterMemos memos_{};
     SeriesTerms terms_ab_, terms_ba_;
     SideRoutes sides_[2];
-    // A chunk's points listed by route, the routes one after another
-    // (route q from first[q] on), with their arguments (x0, y0) in the
-    // route's order and their values.
+    // A chunk's points listed by route, and their arguments (x0, y0) in the
+    // route's order and their values, the routes one after another (route q
+    // from first[q] on).
     Plan plans_[kChunk];
-    std::uint16_t at_[kChunk];
+    std::uint16_t at_[kRoutes][kChunk];
     double x0s_[kChunk], y0s_[kChunk], vals_[kChunk], part_[kChunk];
     SortScratch sort_;
 };
@@ -586,29 +598,32 @@ void RatioColumn::run(const double *x, const double *y, std::size_t m, IncbetaRe
     Plan *const plans = plans_;
     for (std::size_t s = 0; s < m; s += kChunk) {
         const std::size_t n = m - s < kChunk ? m - s : kChunk;
-        std::size_t cnt[kRoutes] = {}, first[kRoutes + 1], next[kRoutes];
+        std::size_t cnt[kRoutes] = {}, first[kRoutes + 1];
         if (above_one_)
             plans_above_one_(a, b, x + s, y + s, plans, n);
         else if (one_above_)
             plans_one_above_(a, b, x + s, y + s, plans, n);
-        else
-            for (std::size_t i = 0; i < n; ++i) plans[i] = plan_of(a, b, x[s + i], y[s + i]);
-        for (std::size_t i = 0; i < n; ++i) ++cnt[index_of(plans[i].route)];
+        for (std::size_t i = 0; i < n; ++i) {
+            if (!above_one_ && !one_above_) plans[i] = plan_of(a, b, x[s + i], y[s + i]);
+            const int q = index_of(plans[i].route);
+            at_[q][cnt[q]++] = static_cast<std::uint16_t>(i);
+        }
         first[0] = 0;
         for (int q = 0; q < kRoutes; ++q) first[q + 1] = first[q] + cnt[q];
-        for (int q = 0; q < kRoutes; ++q) next[q] = first[q];
-        for (std::size_t i = 0; i < n; ++i) at_[next[index_of(plans[i].route)]++] = static_cast<std::uint16_t>(i);
 
         const int one = index_of(Route::one_point);
-        for (std::size_t j = first[one]; j < first[one + 1]; ++j) {
-            const std::size_t i = s + at_[j];
+        for (std::size_t t = 0; t < cnt[one]; ++t) {
+            const std::size_t i = s + at_[one][t];
             out[i] = incbeta_ratio(a, b, x[i], y[i], &memos_);
         }
-        for (std::size_t j = first[one + 1]; j < n; ++j) {
-            const std::size_t i = s + at_[j];
-            const bool ba = takes_swapped(plans[at_[j]].route);
-            x0s_[j] = ba ? y[i] : x[i];
-            y0s_[j] = ba ? x[i] : y[i];
+        for (int q = one + 1; q < kRoutes; ++q) {
+            const bool ba = takes_swapped(static_cast<Route>(q));
+            double *const x0 = x0s_ + first[q], *const y0 = y0s_ + first[q];
+            for (std::size_t t = 0; t < cnt[q]; ++t) {
+                const std::size_t i = s + at_[q][t];
+                x0[t] = ba ? y[i] : x[i];
+                y0[t] = ba ? x[i] : y[i];
+            }
         }
         // The points of route r: their arguments and values from first[r] on.
         const auto list = [&](Route r, const double *v) { return v + first[index_of(r)]; };
@@ -626,7 +641,7 @@ void RatioColumn::run(const double *x, const double *y, std::size_t m, IncbetaRe
                 double *v = slot(shift, vals_);
                 shift_(sr.shift, list(shift, x0s_), list(shift, y0s_), v, k);
                 series_(sr.series, list(shift, x0s_), part_, k);
-                for (std::size_t j = 0; j < k; ++j) v[j] = v[j] + part_[j];
+                for (std::size_t t = 0; t < k; ++t) v[t] = v[t] + part_[t];
             }
             const Route large_a = side == 0 ? Route::large_a_ab : Route::large_a_ba;
             if (const std::size_t k = count(large_a)) {
@@ -635,21 +650,23 @@ void RatioColumn::run(const double *x, const double *y, std::size_t m, IncbetaRe
                 if (sr.shift20)
                     shift_(sr.shift_by_20, x0, y0, part_, k);
                 else
-                    for (std::size_t j = 0; j < k; ++j) part_[j] = 0.0;
+                    for (std::size_t t = 0; t < k; ++t) part_[t] = 0.0;
                 double *v = slot(large_a, vals_);
                 const double tol = incbeta_limits::kExpansionTargets * kTarget;
-                for (std::size_t j = 0; j < k; ++j) v[j] = large_a_at(sr.expansion, y0[j], x0[j], part_[j], tol).value;
+                for (std::size_t t = 0; t < k; ++t) v[t] = large_a_at(sr.expansion, y0[t], x0[t], part_[t], tol).value;
             }
         }
-        for (std::size_t j = first[one + 1]; j < n; ++j) {
-            const double v = vals_[j];
-            const Plan &plan = plans[at_[j]];
-            const bool upper = gives_upper(plan.route);
-            IncbetaResult r;
-            r.method = plan.method;
-            r.w = upper ? compl_of(v) : v;
-            r.w1 = upper ? v : compl_of(v);
-            out[s + at_[j]] = r;
+        for (int q = one + 1; q < kRoutes; ++q) {
+            const bool upper = gives_upper(static_cast<Route>(q));
+            const double *const v = vals_ + first[q];
+            for (std::size_t t = 0; t < cnt[q]; ++t) {
+                const std::size_t i = at_[q][t];
+                IncbetaResult r;
+                r.method = plans[i].method;
+                r.w = upper ? compl_of(v[t]) : v[t];
+                r.w1 = upper ? v[t] : compl_of(v[t]);
+                out[s + i] = r;
+            }
         }
     }
 }

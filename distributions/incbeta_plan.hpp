@@ -24,8 +24,8 @@ namespace dist {
 
 // The thresholds of the choice.
 namespace incbeta_limits {
-// The accuracy target of every method.
-const double kTarget = max_of(kEpsilon, 1e-15);
+// The accuracy target of every method: max_of(kEpsilon, 1e-15).
+constexpr double kTarget = kEpsilon >= 1e-15 ? kEpsilon : 1e-15;
 // Both shapes below this times the target: all mass at the two ends.
 constexpr double kNegligibleShapes = 0.001;
 // With a shape at most 1, x up to this is taken in the order (a, b, x).
@@ -105,7 +105,7 @@ template <> inline bool all_of<bool>() { return true; }
 template <class C> LANE_INLINE C code_of(long long v) { return C{} + v; }
 template <> inline long long code_of<long long>(long long v) { return v; }
 
-template <class T> LANE_INLINE T value_of(double v) { return T{} + v; }
+template <class T> LANE_INLINE T value_of(double v) { return simd::splat<T>(v); }
 template <> inline double value_of<double>(double v) { return v; }
 
 // min_of over the value type: q where p >= q, else p.
@@ -139,15 +139,18 @@ template <class T> LANE_INLINE MethodChoice<T> method_choice(typename value_ops:
 // At least one shape at most 1, in the order (a0, b0, x0) (x0 <= 0.5).
 // pow_at_most(v, p, bound, which) gives the points of `which` where
 // pow(v, p) <= bound (the library's pow, or a bracket of its threshold that
-// decides the same).
-template <class T, class PowAtMost>
+// decides the same). TinyShapes false leaves out the tests for a shape
+// below eps, for callers whose shapes are at least eps (where they fail).
+template <bool TinyShapes, class T, class PowAtMost>
 LANE_INLINE void choose_with_small_shape(MethodChoice<T> &c, T a0, T b0, T x0, double eps, PowAtMost pow_at_most) {
     using namespace value_ops;
     using namespace incbeta_limits;
     typedef typename MethodChoice<T>::M M;
-    const T e = value_of<T>(eps);
-    c.take(mask(b0 < lesser(e, eps * a0)), IncbetaMethod::small_b_series);
-    c.take(both(mask(a0 < lesser(e, eps * b0)), mask(b0 * x0 <= 1.0)), IncbetaMethod::small_a_series);
+    if (TinyShapes) {
+        const T e = value_of<T>(eps);
+        c.take(mask(b0 < lesser(e, eps * a0)), IncbetaMethod::small_b_series);
+        c.take(both(mask(a0 < lesser(e, eps * b0)), mask(b0 * x0 <= 1.0)), IncbetaMethod::small_a_series);
+    }
     // One shape above 1.
     const M one_above = either(mask(a0 > 1.0), mask(b0 > 1.0));
     c.take(both(one_above, mask(b0 <= 1.0)), IncbetaMethod::power_series);
@@ -198,7 +201,7 @@ inline IncbetaChoice incbeta_choice(double a, double b, double x, double y) {
     if (min_of(a, b) <= 1.0) {
         r.swapped = x > kSwapAbove;
         const auto pow_at_most = [](double v, double p, double bound, bool) { return std::pow(v, p) <= bound; };
-        choose_with_small_shape(c, r.swapped ? b : a, r.swapped ? a : b, r.swapped ? y : x, kTarget, pow_at_most);
+        choose_with_small_shape<true>(c, r.swapped ? b : a, r.swapped ? a : b, r.swapped ? y : x, kTarget, pow_at_most);
     } else {
         const double lambda = beta_mean_distance(a, b, x, y);
         r.swapped = lambda < 0.0;

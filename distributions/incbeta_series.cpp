@@ -150,7 +150,7 @@ double incbeta_shift_sum(double a, double b, double x, double y, int n, double e
 
     // The growing part is summed without a stopping test.
     const int k = shift_growing_terms(p, x, y);
-    const double w = shift_sum_terms(x, static_cast<double>(k), p.d0, n, eps, true, [&](int i) {
+    const double w = shift_sum_terms(x, static_cast<double>(k), k, p.d0, n, eps, true, [&](int i) {
         const double l = i - 1;
         return (p.apb + l) / (p.ap1 + l);
     });

@@ -31,7 +31,7 @@ LANE_INLINE T power_series_sum(T x, double tol, typename value_ops::Of<T>::M act
             c = c * factor * x;
             const T term = c / denom;
             sum = pick(active, sum + term, sum);
-            const T size = pick(mask(term < 0.0), -term, term);
+            const T size = pick(term < 0.0, -term, term);
             active = both(active, mask(size > tol));
         }
     }
@@ -42,12 +42,21 @@ LANE_INLINE T power_series_sum(T x, double tol, typename value_ops::Of<T>::M act
 // d_(i-1)) for the points of `active` (the others give d0): the first
 // `growing` terms summed without a test, then up to the first term at most
 // eps times the sum. ratio(i) is (a + b + i - 1)/(a + 1 + i - 1).
+// untested is a count of terms that grow at every point (at most the least
+// of `growing`): they are summed without evaluating the test at all.
 template <class T, class Ratio>
-LANE_INLINE T shift_sum_terms(T x, T growing, double d0, int n, double eps, typename value_ops::Of<T>::M active,
-                              Ratio ratio) {
+LANE_INLINE T shift_sum_terms(T x, T growing, int untested, double d0, int n, double eps,
+                              typename value_ops::Of<T>::M active, Ratio ratio) {
     using namespace value_ops;
     T d = value_of<T>(d0), w = d;
-    for (int i = 1; i <= n - 1 && any_of(active); ++i) {
+    if (!any_of(active)) return w;
+    int i = 1;
+    for (; i <= n - 1 && i <= untested; ++i) {
+        const T next = ratio(i) * x * d;
+        d = pick(active, next, d);
+        w = pick(active, w + next, w);
+    }
+    for (; i <= n - 1 && any_of(active); ++i) {
         const T next = ratio(i) * x * d;
         d = pick(active, next, d);
         w = pick(active, w + next, w);
