@@ -491,15 +491,12 @@ LANE_INLINE void shift_sum_lanes(const ShiftTerms &terms, const double *x0, cons
     for (std::size_t k = 0; k < m; k += W) {
         const std::size_t len = m - k < std::size_t(W) ? m - k : std::size_t(W);
         double xb[W], rb[W], kb[W];
-        int least = p.n;
         for (int j = 0; j < W; ++j) {
             // Lanes beyond the last point repeat it; their results are dropped.
             const std::size_t i = k + (std::size_t(j) < len ? std::size_t(j) : len - 1);
             xb[j] = y0[i];
             rb[j] = beta_prefactor_at(p.prefactor, p.mu, y0[i], x0[i]) / p.a;
-            const int growing = shift_growing_terms(p, y0[i], x0[i]);
-            kb[j] = growing;
-            least = growing < least ? growing : least;
+            kb[j] = shift_growing_terms(p, y0[i], x0[i]);
         }
         const D r = simd::load_full<D>(rb);
         if (p.n == 1) {
@@ -508,7 +505,9 @@ LANE_INLINE void shift_sum_lanes(const ShiftTerms &terms, const double *x0, cons
         }
         const D xv = simd::load_full<D>(xb), kv = simd::load_full<D>(kb);
         const L summed = simd::opaque<L>(r != 0.0) & simd::opaque<L>(r == r); // a zero or NaN prefactor is the result
-        const D w = shift_sum_terms(xv, kv, least, p.d0, p.n, kTarget, summed,
+        // Every lane tests its terms from the first on (a lane's test holds
+        // off by itself until its growing terms are summed).
+        const D w = shift_sum_terms(xv, kv, 0, p.d0, p.n, kTarget, summed,
                                    [&](int i) LANE_INLINE_LAMBDA { return terms.factor[i - 1]; });
         simd::store<D>(out + k, summed ? r * w : r, len);
     }
