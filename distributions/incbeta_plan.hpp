@@ -2,8 +2,9 @@
 // type: T = double for one point (the driver incbeta_ratio and the column's
 // one-point planning) and T = a vector of lane doubles for the column
 // planners, which choose for several points at once with selections in
-// place of branches. Both run the same tests in the same order, so a point
-// gets the same method either way.
+// place of branches. Both run the same tests in the same order (a lane
+// planner whose shapes are never tiny leaves out the tiny-shape tests), so a
+// point gets the same method either way.
 //
 // The choice is that of DiDonato and Morris (see incbeta_ratio.hpp) for
 // finite a, b > 0 and 0 < x < 1 (the driver takes the other cases first):
