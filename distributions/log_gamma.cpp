@@ -1,20 +1,11 @@
 #include "log_gamma.hpp"
 
 #include "numeric_foundations.hpp"
-#include "parameter_memo.hpp"
 
 #include <cmath>
 #include <limits>
 
 namespace dist {
-
-namespace {
-// The memories of the CDF call running on this thread, if any.
-thread_local ParameterMemos *g_active_memos = nullptr;
-} // namespace
-
-ParameterMemoScope::ParameterMemoScope() : previous_(g_active_memos) { g_active_memos = &memos_; }
-ParameterMemoScope::~ParameterMemoScope() { g_active_memos = previous_; }
 
 
 namespace {
@@ -111,7 +102,6 @@ static double log_gamma_one_plus_computed(double a) {
 }
 
 double log_gamma_one_plus(double a) {
-    if (ParameterMemos *memos = g_active_memos) return remembered(memos->log_gamma_one_plus, log_gamma_one_plus_computed, a);
     return log_gamma_one_plus_computed(a);
 }
 
@@ -177,7 +167,6 @@ static double log_gamma_quotient_computed(double a, double b) {
 }
 
 double log_gamma_quotient(double a, double b) {
-    if (ParameterMemos *memos = g_active_memos) return remembered(memos->log_gamma_quotient, log_gamma_quotient_computed, a, b);
     return log_gamma_quotient_computed(a, b);
 }
 
@@ -194,7 +183,6 @@ static double stirling_corr_diff_computed(double a0, double b0) {
 }
 
 double stirling_corr_diff(double a0, double b0) {
-    if (ParameterMemos *memos = g_active_memos) return remembered(memos->stirling_corr_diff, stirling_corr_diff_computed, a0, b0);
     return stirling_corr_diff_computed(a0, b0);
 }
 
@@ -265,7 +253,6 @@ static double log_beta_computed(double a0, double b0) {
 }
 
 double log_beta(double a0, double b0) {
-    if (ParameterMemos *memos = g_active_memos) return remembered(memos->log_beta, log_beta_computed, a0, b0);
     return log_beta_computed(a0, b0);
 }
 

@@ -172,10 +172,9 @@ TEST(CdfLanes, BetaFamilyColumnsMatchOnePointFunctions) {
 }
 
 // The remembered log-gamma and log-beta values are those computed afresh:
-// all argument sets inside one call's memory scope, in an order that makes
+// all argument sets through one call's memories, in an order that makes
 // them share and evict each other's slots (twice over), against each one
-// computed with no scope (nothing remembered). +0 and -0 are told apart, and
-// a scope leaves nothing behind.
+// computed with no memories. +0 and -0 are told apart.
 TEST(CdfLanes, RememberedParameterValuesEqualFreshOnes) {
     std::mt19937_64 rng(99);
     std::uniform_real_distribution<double> u(0.0, 1.0);
@@ -187,21 +186,22 @@ TEST(CdfLanes, RememberedParameterValuesEqualFreshOnes) {
     }
     args.push_back({0.0, 9.0});
     args.push_back({-0.0, 9.0});
-    const auto all = [](double a, double b) {
+    const auto all = [](dist::ParameterMemos *memos, double a, double b) {
         const double a1 = std::fabs(a) < 1.25 ? a : 1.0; // log_gamma_one_plus's range
-        return std::vector<double>{dist::log_beta(a + 1e-3, b), dist::log_gamma_quotient(a + 1e-3, b),
-                                   dist::log_gamma_one_plus(a1), dist::stirling_corr_diff(a + 8, b)};
+        return std::vector<double>{
+            dist::log_beta_of(memos, a + 1e-3, b), dist::log_gamma_quotient_of(memos, a + 1e-3, b),
+            dist::log_gamma_one_plus_of(memos, a1), dist::stirling_corr_diff_of(memos, a + 8, b)};
     };
     for (int pass = 0; pass < 2; ++pass) {
         std::shuffle(args.begin(), args.end(), rng);
         std::vector<std::vector<double>> again(args.size());
         {
-            const dist::ParameterMemoScope call_scope;
-            for (size_t i = 0; i < args.size(); ++i) again[i] = all(args[i].first, args[i].second);
-            for (size_t i = 0; i < args.size(); ++i) again[i] = all(args[i].first, args[i].second);
+            dist::ParameterMemos memos{};
+            for (size_t i = 0; i < args.size(); ++i) again[i] = all(&memos, args[i].first, args[i].second);
+            for (size_t i = 0; i < args.size(); ++i) again[i] = all(&memos, args[i].first, args[i].second);
         }
         for (size_t i = 0; i < args.size(); ++i) {
-            const std::vector<double> want = all(args[i].first, args[i].second);
+            const std::vector<double> want = all(nullptr, args[i].first, args[i].second);
             for (size_t k = 0; k < 4; ++k)
                 ASSERT_TRUE(same_bits(again[i][k], want[k]))
                     << "function " << k << " at (" << args[i].first << ", " << args[i].second << ")";

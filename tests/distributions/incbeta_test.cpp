@@ -6,11 +6,14 @@
 #include "incomplete_gamma.hpp"
 #include "log_gamma.hpp"
 #include "numeric_foundations.hpp"
+#include "parameter_memo.hpp"
 #include "test_util.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <set>
 
@@ -236,6 +239,28 @@ TEST(IncbetaRatio, MatchesReferenceAndReachesEveryMethod) {
                             IncbetaMethod::shift_shift20_large_a, IncbetaMethod::cont_frac,
                             IncbetaMethod::asymptotic}) {
         EXPECT_TRUE(seen.count(m)) << "method " << static_cast<int>(m) << " never chosen";
+    }
+}
+
+// A call's memories of parameter functions change no result: every row of
+// the reference table (every method) through one set of memories, twice
+// (the second time from remembered values, after the other rows evicted
+// some), against the ratio computed afresh, bit for bit.
+TEST(IncbetaRatio, ParameterMemoriesChangeNoBit) {
+    const auto table = testutil::read_table("beta_incbeta.txt");
+    const auto bits = [](double v) {
+        std::uint64_t u;
+        std::memcpy(&u, &v, sizeof u);
+        return u;
+    };
+    ParameterMemos memos{};
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const auto &row : table) {
+            const double a = row[0], b = row[1], x = row[2], y = row[3];
+            const Ratio want = ratio(a, b, x, y), got = incbeta_ratio(a, b, x, y, &memos);
+            ASSERT_TRUE(bits(got.w) == bits(want.w) && bits(got.w1) == bits(want.w1) && got.method == want.method)
+                << "a=" << a << " b=" << b << " x=" << x << " pass " << pass;
+        }
     }
 }
 
