@@ -118,6 +118,7 @@ $1 == "kernel" {
     name = $2; dir = $3; objs = ""
     for (i = 4; i <= NF && $i != ":"; i++) { o = "obj/" dir "/" $i; sub(/\.cpp$/, ".o", o); objs = objs " " o; srcs[o] = dir "/" $i }
     kobjs[name] = objs; kuses[name] = uses_of($0); kinds[++nk] = name
+    if (!(dir in kdir)) { kdir[dir] = 1; kincludes = kincludes " -I" dir }
 }
 $1 == "plugin" { pname[++np] = $2; pdir[np] = $3; puses[np] = uses_of($0) }
 function closure(list,   n, w, i, out, k, more) {
@@ -133,7 +134,9 @@ END {
     print "# Builds every plug-in of the package with mkoctfile --mex (made by"
     print "# scripts/octave-package.sh from plugins.txt)."
     print "MKOCTFILE ?= mkoctfile"
-    print "FLAGS = -Iinclude -Wp,-include,include/octave_compat.h -O2 -ffp-contract=off"
+    # Kernels include the headers of the kernels they use, which may sit in
+    # another directory: every kernel directory is on the include path.
+    print "FLAGS = -Iinclude" kincludes " -Wp,-include,include/octave_compat.h -O2 -ffp-contract=off"
     all = ""
     for (i = 1; i <= np; i++) all = all " " pname[i] ".mex"
     print "all:" all
