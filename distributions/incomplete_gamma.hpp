@@ -9,9 +9,10 @@
 // Mathematical Software 12(4), 1986, 377-393, at its highest accuracy level
 // (about 14 digits); the coefficient rows of Temme's expansion and the
 // rational approximations are the ones tabulated for that method, to 15
-// digits. Temme's expansion: N. M. Temme, "The asymptotic expansion of the
-// incomplete gamma functions", SIAM Journal on Mathematical Analysis 10(4),
-// 1979, 757-766.
+// digits; erf, erfc and exp(x^2) erfc(x) are the special functions' (W. J.
+// Cody's approximations, special/error_function.hpp). Temme's expansion:
+// N. M. Temme, "The asymptotic expansion of the incomplete gamma
+// functions", SIAM Journal on Mathematical Analysis 10(4), 1979, 757-766.
 #ifndef DISTRIBUTIONS_INCOMPLETE_GAMMA_HPP
 #define DISTRIBUTIONS_INCOMPLETE_GAMMA_HPP
 

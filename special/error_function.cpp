@@ -20,13 +20,21 @@ const double cody_q3[5] = {0.0023352049762686918, 0.06051834131244132, 0.5279051
 
 namespace {
 
-// exp(s*y^2) for s = -1 or +1, with y^2 split as h^2 + d, h = y rounded
-// down to a multiple of 1/16: h^2 is exact, so the rounding of y*y (up to
-// y^2 eps, 7.5e-14 relative at y = 26) never reaches the exponential.
+// exp(s*y^2) for s = -1 or +1, with y^2 = hi + lo split exactly (Dekker's
+// product of y with itself, y cut into two 26-bit halves by Veltkamp's
+// split, whose products are exact), so that the rounding of y*y (up to
+// y^2 eps, 7.5e-14 relative at y = 26) never reaches the exponential:
+// exp(s (hi + lo)) = exp(s hi) (1 + s lo), |lo| <= ulp(hi)/2. T. J. Dekker,
+// "A floating-point technique for extending the available precision",
+// Numerische Mathematik 18(3), 1971, 224-242.
 double exp_square(double y, double s) {
-    const double h = std::trunc(y * 16.0) / 16.0;
-    const double d = (y - h) * (y + h);
-    return std::exp(s * (h * h)) * std::exp(s * d);
+    const double hi = y * y;
+    const double c = 134217729.0 * y; // 2^27 + 1
+    const double yh = c - (c - y);
+    const double yl = y - yh;
+    const double lo = ((yh * yh - hi) + 2.0 * yh * yl) + yl * yl;
+    const double e = std::exp(s * hi);
+    return e + e * (s * lo);
 }
 
 // exp(y^2) erfc(y) for y > 0.46875 (the two outer ranges).

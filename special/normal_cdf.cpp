@@ -24,8 +24,13 @@ double gausscum(double x) {
         const double t = std::exp(-y * y) * (num / den);
         return lower ? 0.5 * t : 1.0 - 0.5 * t;
     }
+    // From y = 6 the upper tail 1 - erfc(y)/2 rounds to 1 (erfc(6)/2 is
+    // 1.1e-17, below half an ulp of 1), and from y = 27.5 exp(-y^2) is 0:
+    // the values the formula below gives, without its work.
+    if (!lower && y >= 6.0) return 1.0;
+    if (y >= 27.5) return 0.0;
     // Asymptotic form erfc(y) = exp(-y^2)/y * (1/sqrt(pi) - z R(z)), z = 1/y^2,
-    // down to the underflow of exp(-y^2) (and z = 0 once y*y overflows).
+    // down to the underflow of exp(-y^2).
     const double z = 1.0 / (y * y);
     const auto [num, den] = cody_terms(cody_p3, cody_q3, z);
     const double t = std::exp(-y * y) * (kRecipSqrtPi - z * num / den) / y;
