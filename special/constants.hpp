@@ -6,9 +6,7 @@
 
 namespace special {
 
-constexpr double kPi = 3.141592653589793;                  // pi
 constexpr double kTwoPi = 6.283185307179586;               // 2 pi
-constexpr double kSqrt2 = 1.4142135623730951;              // sqrt(2)
 constexpr double kRecipSqrt2 = 0.7071067811865476;         // 1/sqrt(2)
 constexpr double kSqrtPi = 1.772453850905516;              // sqrt(pi)
 constexpr double kRecipSqrtPi = 0.5641895835477563;        // 1/sqrt(pi)
