@@ -1,5 +1,7 @@
 #include "beta_family.hpp"
 
+#include "error_function.hpp"
+
 #include "gamma_family.hpp"
 #include "incbeta_ratio.hpp"
 #include "numeric_foundations.hpp"
@@ -62,9 +64,9 @@ Tails student_t_tails(double t, double df, ParameterMemos *memos) {
     if (df == kInf) {
         // The normal limit, each tail as 0.5 erfc(.) so that both keep their
         // relative accuracy.
-        const double z = t * 0.7071067811865476; // t / sqrt(2)
+        const double z = t * special::kRecipSqrt2;
         if (std::isnan(z)) return Tails{0.0, 1.0};
-        return Tails{0.5 * error_fn_compl(-z), 0.5 * error_fn_compl(z)};
+        return Tails{0.5 * special::erfc(-z), 0.5 * special::erfc(z)};
     }
     // P(|T| >= |t|) = I_x(df/2, 1/2) with x = df/(df + t^2).
     const double tt = t * t;

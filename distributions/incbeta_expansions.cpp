@@ -1,5 +1,6 @@
 // The continued fraction and the two asymptotic expansions of the
 // incomplete beta ratio.
+#include "error_function.hpp"
 #include "incbeta_methods.hpp"
 #include "incomplete_gamma.hpp"
 #include "log_gamma.hpp"
@@ -24,7 +25,7 @@ IncgammaResult small_shape_gamma(double b, double z, double r, double eps) {
         return all_on_one_side;
     }
     if (b == 0.5) return incgamma_half(z);
-    const SmallShapeRule rule{0.1 * eps, eps, true, true};
+    const SmallShapeRule rule{0.1 * eps, eps};
     if (z < 1.1) return incgamma_small_x(b, z, rule);
     return incgamma_cont_frac(b, z, r, eps);
 }
@@ -103,7 +104,7 @@ double incbeta_asymptotic(double a, double b, double lambda, double eps, Paramet
     A[1] = (2.0 / 3.0) * r1;
     C[1] = -0.5 * A[1];
     D[1] = -C[1];
-    double j0 = (0.5 / e0) * error_fn_compl_scaled(z0);
+    double j0 = (0.5 / e0) * special::erfcx(z0);
     double j1 = e1;
     double sum = j0 + D[1] * w0 * j1;
 

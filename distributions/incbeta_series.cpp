@@ -1,6 +1,7 @@
 // Series for the incomplete beta ratio: the power series in x, the two
 // series for a tiny parameter, and the finite sum that shifts a by n.
 #include "incbeta_methods.hpp"
+#include "digamma.hpp"
 #include "incbeta_plan.hpp"
 #include "incbeta_series_terms.hpp"
 #include "log_gamma.hpp"
@@ -61,16 +62,15 @@ double incbeta_power_series(double a, double b, double x, double eps, ParameterM
 }
 
 double incbeta_small_a_series(double a, double b, double x, double eps) {
-    const double euler = 0.577215664901533;
     // For a -> 0, 1 - I_x(a, b) = -a (ln x + psi(b) + gamma_E + series) + O(a^2).
     const double bx = b * x;
     double t = x - bx;
     double c;
     if (b * eps <= 0.02) {
-        c = std::log(x) + psi_function(b) + euler + t;
+        c = std::log(x) + special::digamma(b) + special::kEulerGamma + t;
     } else {
         // b large: psi(b) ~ ln b, so ln x + psi(b) is taken as ln(b x).
-        c = std::log(bx) + euler + t;
+        c = std::log(bx) + special::kEulerGamma + t;
     }
     const double tol = 5.0 * eps * std::fabs(c);
     double j = 1.0, s = 0.0, aj;

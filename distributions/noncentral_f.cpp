@@ -2,6 +2,7 @@
 
 #include "beta_family.hpp"
 #include "incbeta_ratio.hpp"
+#include "log_gamma.hpp"
 #include "numeric_foundations.hpp"
 
 #include <cmath>
@@ -147,14 +148,14 @@ NoncentralFParameters noncentral_f_prepare(double dfn, double dfd, double pnonc)
     p.centre = std::trunc(p.poisson_mean);
     if (p.centre == 0) p.centre = 1;
     p.centre_weight =
-        std::exp(-p.poisson_mean + p.centre * std::log(p.poisson_mean) - log_gamma_rational(p.centre + 1));
+        std::exp(-p.poisson_mean + p.centre * std::log(p.poisson_mean) - log_gamma_positive(p.centre + 1));
     p.b = dfd / 2;
     p.a = dfn / 2 + p.centre;
     const double b = p.b, a = p.a;
-    p.lg_down = log_gamma_rational(a + b) - log_gamma_rational(a + 1) - log_gamma_rational(b);
-    p.lg_up = log_gamma_rational(a - 1 + b) - log_gamma_rational(a) - log_gamma_rational(b);
+    p.lg_down = log_gamma_positive(a + b) - log_gamma_positive(a + 1) - log_gamma_positive(b);
+    p.lg_up = log_gamma_positive(a - 1 + b) - log_gamma_positive(a) - log_gamma_positive(b);
     const double a0 = dfn / 2;
-    p.lg_zero = log_gamma_rational(a0 + b) - log_gamma_rational(a0 + 1) - log_gamma_rational(b);
+    p.lg_zero = log_gamma_positive(a0 + b) - log_gamma_positive(a0 + 1) - log_gamma_positive(b);
     return p;
 }
 

@@ -113,19 +113,6 @@ TEST(LogGamma, LogGammaAndLogBetaMatchReferenceOnEveryBranch) {
     }
 }
 
-TEST(LogGamma, PsiMatchesReferenceAndIsZeroAtPoles) {
-    struct Case {
-        double x, want;
-    };
-    for (const Case &c : {Case{0.5, -1.9635100260214234794}, Case{1, -0.57721566490153286061},
-                          Case{2.5, 0.70315664064524318723}, Case{10, 2.2517525890667211076},
-                          Case{1e5, 11.512920464961895087}, Case{-0.5, 0.036489973978576520559},
-                          Case{1e-10, -10000000000.5772153}, Case{-2.7, -1.1153471291406896119}}) {
-        EXPECT_LT(rel_err(psi_function(c.x), c.want), 5e-15) << c.x;
-    }
-    for (double pole : {0.0, -2.0, -1.0, -3e9}) EXPECT_EQ(psi_function(pole), 0.0) << pole;
-}
-
 TEST(IncbetaParts, PrefactorEndPointsValueAndScaling) {
     EXPECT_EQ(beta_prefactor(2, 3, 0, 1), 0.0);
     EXPECT_EQ(beta_prefactor(2, 3, 1, 0), 0.0);
@@ -151,7 +138,7 @@ TEST(IncbetaParts, SmallShapeIncompleteGammaUnderBothRules) {
     // The small-shape pieces of the incomplete gamma ratio, under the
     // tolerances of the beta side's large-a expansion and of the gamma side;
     // reference values (and r = x^a e^-x / Gamma(a)) from mpmath.
-    const SmallShapeRule rules[] = {{0.1 * kEps, kEps, true, true}, {3 * 5e-15, 5e-15, false, false}};
+    const SmallShapeRule rules[] = {{0.1 * kEps, kEps}, {3 * 5e-15, 5e-15}};
     struct Case {
         double a, x, p, q, r;
     } cases[] = {

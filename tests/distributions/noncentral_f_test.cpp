@@ -114,8 +114,8 @@ TEST(NoncentralF, NegligibleCentralTermAtLargeNoncentralityEndsPromptly) {
 }
 
 TEST(NoncentralF, PreparedParametersKeepEveryBit) {
-    // The table holds the lower tails computed before the parameter-only
-    // work was moved out of the per-point sum, bit for bit; rule 1 is the
+    // The table pins the lower tails bit for bit, for the per-point sum and
+    // for the parameter-only work formed once (prepared); rule 1 is the
     // library's stopping rule (rows of rule 0 check the copy of the earlier
     // rule in tools/accuracy).
     const auto table = testutil::read_table("beta_noncentral_f_bits.txt");

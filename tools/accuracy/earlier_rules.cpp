@@ -3,6 +3,7 @@
 #include "beta_family.hpp"
 #include "gamma_family.hpp"
 #include "incbeta_ratio.hpp"
+#include "log_gamma.hpp"
 #include "noncentral_f.hpp"
 #include "numeric_foundations.hpp"
 
@@ -27,13 +28,13 @@ double noncentral_chi2_capped(double x, double df, double pnonc) {
     if (centre == 0.0) centre = 1.0;
     const double h = x * 0.5;
     const double centre_weight =
-        std::exp(centre * std::log(lambda) - lambda - dist::log_gamma_rational(centre + 1.0));
+        std::exp(centre * std::log(lambda) - lambda - dist::log_gamma_positive(centre + 1.0));
     const double df_centre = df + 2.0 * centre;
     const dist::Tails central = dist::chisquare_tails(x, df_centre);
     if (!central.ok()) return kNaN;
     const double pc = central.lower;
     double d = df_centre * 0.5;
-    const double drop = std::exp(d * std::log(h) - h - dist::log_gamma_rational(1.0 + d));
+    const double drop = std::exp(d * std::log(h) - h - dist::log_gamma_positive(1.0 + d));
     double sum = centre_weight * pc;
 
     {
