@@ -4,7 +4,9 @@
 
 namespace special {
 
-double gausscum(double x) {
+double gausscum(double x) { return x * kRecipSqrt2 <= -kGausscumCutoff ? 0.0 : normal_cdf(x); }
+
+double normal_cdf(double x) {
     if (std::isnan(x)) return x;
 
     // y = |x|/sqrt(2); -0 counts as upper.

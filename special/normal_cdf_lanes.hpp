@@ -8,7 +8,7 @@
 
 namespace special {
 
-// gausscum(x) lane by lane, with the same operations in the same order as
+// gausscum(x) (with its cut-off) lane by lane, with the same operations in the same order as
 // the scalar function in each of its three ranges, and exp(-y*y) from
 // exp_nonpositive instead of the library: the first range (|x|/sqrt(2) <=
 // 0.46875), which needs no exponential, gives the scalar results bit for
@@ -39,6 +39,7 @@ template <int W> LANE_INLINE typename simd::Lanes<W>::D normal_cdf_lanes(const t
 
     D v = y <= 4.0 ? v2 : v3;
     v = y <= 0.46875 ? v1 : v;
+    v = x * kRecipSqrt2 <= -kGausscumCutoff ? 0.0 : v;
     return x != x ? x : v;
 }
 

@@ -19,7 +19,7 @@ double not_negative(double v) { return v <= 0.0 ? 0.0 : v; }
 // when the discounted S and K are equal with no volatility left to expiry
 // (s = 0), or when both are 0, and the price is then the in-the-money value
 // Sd - Kd, which both probabilities taken as 1 give.
-double phi_or_one(double d) { return std::isnan(d) ? 1.0 : gausscum(d); }
+double phi_or_one(double d) { return std::isnan(d) ? 1.0 : normal_cdf(d); }
 
 // A NaN anywhere among the parameters, or a negative time to expiry, has no
 // price.

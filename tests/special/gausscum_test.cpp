@@ -9,6 +9,7 @@
 #include <limits>
 
 using special::gausscum;
+using special::normal_cdf;
 
 namespace {
 const double kInf = std::numeric_limits<double>::infinity();
@@ -22,7 +23,7 @@ TEST(NormalCdf, NegativeArgumentsMatchReferenceDownToUnderflow) {
     ASSERT_GT(table.size(), 100u);
     double worst = 0;
     for (const auto &r : table) {
-        const double x = r[0], want = r[1], got = gausscum(x);
+        const double x = r[0], want = r[1], got = normal_cdf(x);
         if (want >= DBL_MIN) {
             worst = std::max(worst, testutil::rel_err(got, want));
         } else {
@@ -41,8 +42,20 @@ TEST(NormalCdf, SpecialValues) {
         {9.0, 1.0},   // upper tail rounds to 1 early
         {-1e300, 0.0},
     };
-    for (const auto &c : cases) EXPECT_EQ(gausscum(c.x), c.want) << c.x;
-    EXPECT_GT(gausscum(-38.4), 0.0);
+    for (const auto &c : cases) EXPECT_EQ(normal_cdf(c.x), c.want) << c.x;
+    EXPECT_GT(normal_cdf(-38.4), 0.0);
+    EXPECT_TRUE(std::isnan(normal_cdf(kNaN)));
+}
+
+TEST(Gausscum, ExactZeroFromItsCutOffOnly) {
+    // gausscum is normal_cdf down to |x|/sqrt(2) = 8.3 and exactly 0 from
+    // there; its upper tail and NaN are normal_cdf's.
+    const double cut = -8.3 / 0.7071067811865476;
+    const double inside = std::nextafter(cut, 0.0) * (1.0 - 1e-15);
+    EXPECT_GT(gausscum(inside), 0.0);
+    EXPECT_EQ(gausscum(inside), normal_cdf(inside));
+    for (double x : {-11.75, -12.0, -20.0, -38.0, -kInf}) EXPECT_EQ(gausscum(x), 0.0) << x;
+    for (double x : {-11.7, -5.0, -1.0, 0.0, 3.0, 9.0, kInf}) EXPECT_EQ(gausscum(x), normal_cdf(x)) << x;
     EXPECT_TRUE(std::isnan(gausscum(kNaN)));
 }
 
