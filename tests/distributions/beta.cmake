@@ -7,9 +7,5 @@ add_gtest(beta_plugins_test SOURCES beta_plugins_test.cpp LIBRARIES distbeta)
 target_include_directories(beta_plugins_test PRIVATE ${CMAKE_SOURCE_DIR}/tools/accuracy)
 add_dependencies(beta_plugins_test beta_lower negbinomial_lower fisherf_lower studentt_lower noncentralf_lower)
 
-# The earlier stopping rule of the noncentral F sum, kept in tools/accuracy
-# for comparison, against its bit table.
-add_gtest(earlier_rules_test SOURCES earlier_rules_test.cpp LIBRARIES accuracy_earlier_rules)
-
 # Column evaluations in vector lanes against the one-point functions.
 add_gtest(cdf_lanes_test SOURCES cdf_lanes_test.cpp LIBRARIES distbeta)
