@@ -158,7 +158,7 @@ void make_batch(size_t m, size_t n, unsigned long long seed, std::vector<double>
 class BatchSolveLanes : public testutil::LaneTest {};
 
 TEST_P(BatchSolveLanes, BitIdenticalToOneAtATime) {
-    const size_t lanes = size_t(this->lanes());
+    const size_t width = size_t(lanes());
     for (size_t n = 0; n <= 18; ++n) {
         for (size_t m : {1, 3, 6, 15, 67}) {
             std::vector<double> A, B;
@@ -167,10 +167,10 @@ TEST_P(BatchSolveLanes, BitIdenticalToOneAtATime) {
             const size_t s = linalg::batch_solve_each(A.data(), B.data(), X.data(), m, n, w.data());
             // The solution may overwrite the right-hand sides.
             std::vector<double> Y(m * n, -7.0), Z = B;
-            EXPECT_EQ(linalg::batch_solve(A.data(), B.data(), Y.data(), m, n, w.data(), lanes), s)
+            EXPECT_EQ(linalg::batch_solve(A.data(), B.data(), Y.data(), m, n, w.data(), width), s)
                 << "n=" << n << " m=" << m;
             EXPECT_TRUE(same(Y, X)) << "n=" << n << " m=" << m;
-            linalg::batch_solve(A.data(), Z.data(), Z.data(), m, n, w.data(), lanes);
+            linalg::batch_solve(A.data(), Z.data(), Z.data(), m, n, w.data(), width);
             EXPECT_TRUE(same(Z, X)) << "n=" << n << " m=" << m;
         }
     }

@@ -80,7 +80,7 @@ BoxBatch make_box_batch(size_t m, size_t n, unsigned long long seed) {
 class BoxSolveLanes : public testutil::LaneTest {};
 
 TEST_P(BoxSolveLanes, BitIdenticalToOneAtATime) {
-    const size_t lanes = size_t(this->lanes());
+    const size_t width = size_t(lanes());
     for (size_t n = 0; n <= 18; ++n) {
         for (size_t m : {1, 7, 13, 40}) {
             const BoxBatch b = make_box_batch(m, n, 77 * n + m);
@@ -88,7 +88,7 @@ TEST_P(BoxSolveLanes, BitIdenticalToOneAtATime) {
                 std::vector<double> D1(m * n), D2(m * n), phi1 = b.f, phi2 = b.f;
                 std::vector<double> w(linalg::batch_solve_work_size(n));
                 const size_t s1 = linalg::box_solve(b.f.data(), b.J.data(), b.x.data(), b.xl.data(), b.xu.data(),
-                                                    m, n, D1.data(), phi1.data(), negate, w.data(), lanes);
+                                                    m, n, D1.data(), phi1.data(), negate, w.data(), width);
                 const size_t s2 = linalg::box_solve_each(b.f.data(), b.J.data(), b.x.data(), b.xl.data(),
                                                          b.xu.data(), m, n, D2.data(), phi2.data(), negate, w.data());
                 EXPECT_EQ(s1, s2) << "n=" << n << " m=" << m << " negate=" << negate;
