@@ -134,7 +134,7 @@ void estimate(const double *x, size_t m, const double *xi, size_t n, const doubl
     const double c = (epan ? kEpanFactor : kRecipSqrt2Pi) / dn;
     const Pair kind = epan ? (F ? Pair::EpanechnikovFF : Pair::EpanechnikovF) : (F ? Pair::GaussianFF : Pair::GaussianF);
     // The widest vectors the processor has; the build itself stays generic.
-    const auto one_point = lane_version(lane_width(), one_point2, one_point4, one_point8);
+    const auto one_point = lane_version(kWidestLanes, one_point2, one_point4, one_point8);
     for (size_t j = 0; j < n; ++j) {
         if (per_point) hj = h[j];
         const double w = sd * hj;

@@ -162,7 +162,7 @@ LANES_VERSIONS(void, gaussquant_lanes, (const double *p, double *x, size_t count
 } // namespace
 
 void gaussquant_array(const double *p, double *x, size_t count) {
-    lane_version(lane_width(), gaussquant_lanes2, gaussquant_lanes4, gaussquant_lanes8)(p, x, count);
+    lane_version(kWidestLanes, gaussquant_lanes2, gaussquant_lanes4, gaussquant_lanes8)(p, x, count);
 }
 
 } // namespace special

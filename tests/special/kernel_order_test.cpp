@@ -20,7 +20,7 @@ namespace {
 
 bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-// The quantile as first written: guess, then two Newton steps each calling
+// The quantile in its plain form: guess, then two Newton steps each calling
 // erf and forming exp(-b*b) anew.
 double plain_gaussquant(double p) {
     const double x = (p + p) - 1.0;
@@ -97,7 +97,7 @@ TEST(KernelOrder, LaneExponentialAgainstTheLibrary) {
     EXPECT_TRUE(std::isnan(lane_exp(std::nan(""))));
 }
 
-// The estimator as first written: one scalar loop over the pairs (and NaN at
+// The estimator in its plain form: one scalar loop over the pairs (and NaN at
 // NaN evaluation points).
 void plain_density(const std::vector<double> &x, const std::vector<double> &xi, const std::vector<double> &h,
                    bool epan, std::vector<double> &f, std::vector<double> *F) {

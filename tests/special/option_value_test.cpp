@@ -1,6 +1,6 @@
 // European and American option values as plain functions: the
 // Black-Scholes reference, the quoted contracts, the boundary rules and the
-// mended cases (expiry, zero rate, short expiry).
+// edge cases (expiry, zero rate, short expiry).
 #include "option_value.hpp"
 #include "test_util.hpp"
 
