@@ -361,11 +361,9 @@ LANES_VERSIONS(void, power_series_w, (SeriesTerms & terms, const double *x, doub
 
 typedef void (*SeriesFn)(SeriesTerms &, const double *, double *, std::size_t);
 
-// The lane count for a requested width (kWidestLanes: the processor's widest).
-int lanes_for(int width) { return width == kWidestLanes ? simd::lane_width() : width; }
 
 SeriesFn series_for(int width) {
-    return simd::lane_version(lanes_for(width), power_series_w2, power_series_w4,
+    return simd::lane_version(width, power_series_w2, power_series_w4,
                               power_series_w8);
 }
 
@@ -520,7 +518,7 @@ LANES_VERSIONS(void, shift_sum_w,
 typedef void (*ShiftFn)(const ShiftTerms &, const double *, const double *, double *, std::size_t);
 
 ShiftFn shift_for(int width) {
-    return simd::lane_version(lanes_for(width), shift_sum_w2, shift_sum_w4,
+    return simd::lane_version(width, shift_sum_w2, shift_sum_w4,
                               shift_sum_w8);
 }
 
@@ -552,9 +550,9 @@ class RatioColumn {
 public:
     RatioColumn(double a, double b, int width)
         : a_(a), b_(b), series_(series_for(width)), shift_(shift_for(width)),
-          plans_above_one_(simd::lane_version(lanes_for(width), plans_above_one_w2, plans_above_one_w4,
+          plans_above_one_(simd::lane_version(width, plans_above_one_w2, plans_above_one_w4,
                                               plans_above_one_w8)),
-          plans_one_above_(simd::lane_version(lanes_for(width), plans_one_above_w2, plans_one_above_w4,
+          plans_one_above_(simd::lane_version(width, plans_one_above_w2, plans_one_above_w4,
                                               plans_one_above_w8)) {
         init_terms(terms_ab_, a, b, &memos_);
         init_terms(terms_ba_, b, a, &memos_);
@@ -739,7 +737,7 @@ void student_t_lower_column(double *v, std::size_t m, double df, int width) {
         return;
     }
     // The chunk's arguments of the ratio, formed in the lanes.
-    const auto arguments = simd::lane_version(lanes_for(width), t_arguments_w2,
+    const auto arguments = simd::lane_version(width, t_arguments_w2,
                                               t_arguments_w4, t_arguments_w8);
     const std::unique_ptr<ColumnCall> call = column_call(df / 2, 0.5, width);
     ParameterMemos *const memos = call->ratio.memos();
