@@ -4,6 +4,7 @@
 #include "lanes.hpp"
 
 #include <cstddef>
+#include <new>
 
 namespace linalg {
 namespace {
@@ -131,12 +132,27 @@ LANE_INLINE std::size_t box_group(const double *f, const double *J, const double
     return singular;
 }
 
+// The working matrix and right-hand sides of a group of W systems of n
+// unknowns live on the stack for the unrolled sizes (N > 0, at most 8 x 8
+// entries) and on the heap for the general size (up to kMaxLaneN x
+// kMaxLaneN entries, 17 KB with 8 lanes), so that no call needs a large
+// stack.
+// Vectors of the general size's heap memory: the matrix, then the
+// right-hand sides. It is aligned to the vector's size: a lane template is
+// compiled for the generic target, where alignof gives 16 for every width.
+constexpr std::size_t kGroupHeapVectors = kMaxLaneN * kMaxLaneN + kMaxLaneN;
+
 // All complete groups, i = 0, W, ... while i + W <= m; the number of
 // singular systems. The right-hand sides of a group are read before its
 // solutions are stored, so X may alias B.
 template <int W, std::size_t N>
 LANE_INLINE std::size_t solve_groups(const double *A, const double *B, double *X, std::size_t m, std::size_t n) {
-    typename simd::Lanes<W>::D M[N ? N * N : kMaxLaneN * kMaxLaneN], x[N ? N : kMaxLaneN];
+    typedef typename simd::Lanes<W>::D Vec;
+    Vec local[N ? N * N + N : 1];
+    Vec *const heap = N ? nullptr
+                        : static_cast<Vec *>(::operator new(kGroupHeapVectors * sizeof(Vec),
+                                                            std::align_val_t{sizeof(Vec)}));
+    Vec *const M = N ? local : heap, *const x = M + (N ? N * N : kMaxLaneN * kMaxLaneN);
     std::size_t singular = 0;
     for (std::size_t i = 0; i + W <= m; i += W) {
         if (n > 6 && i % 8 == 0 && i + kPrefetchAhead < m) {
@@ -145,6 +161,7 @@ LANE_INLINE std::size_t solve_groups(const double *A, const double *B, double *X
         }
         singular += solve_group<W, N>(A, B, X, m, n, i, M, x);
     }
+    if (heap) ::operator delete(heap, std::align_val_t{sizeof(Vec)});
     return singular;
 }
 
@@ -152,7 +169,12 @@ template <int W, std::size_t N>
 LANE_INLINE std::size_t box_groups(const double *f, const double *J, const double *x, const double *xl,
                                    const double *xu, std::size_t m, std::size_t n, double *D, double *phi,
                                    bool negate) {
-    typename simd::Lanes<W>::D M[N ? N * N : kMaxLaneN * kMaxLaneN], v[N ? N : kMaxLaneN];
+    typedef typename simd::Lanes<W>::D Vec;
+    Vec local[N ? N * N + N : 1];
+    Vec *const heap = N ? nullptr
+                        : static_cast<Vec *>(::operator new(kGroupHeapVectors * sizeof(Vec),
+                                                            std::align_val_t{sizeof(Vec)}));
+    Vec *const M = N ? local : heap, *const v = M + (N ? N * N : kMaxLaneN * kMaxLaneN);
     std::size_t singular = 0;
     for (std::size_t i = 0; i + W <= m; i += W) {
         if (n > 6 && i % 8 == 0 && i + kPrefetchAhead < m) {
@@ -167,6 +189,7 @@ LANE_INLINE std::size_t box_groups(const double *f, const double *J, const doubl
         }
         singular += box_group<W, N>(f, J, x, xl, xu, m, n, D, phi, negate, i, M, v);
     }
+    if (heap) ::operator delete(heap, std::align_val_t{sizeof(Vec)});
     return singular;
 }
 
