@@ -142,7 +142,11 @@ def _batch_function(func, args, workers, vectorized):
             raise ValueError("workers must be a map-like callable, -1 or a whole number from 1 on.")
         import multiprocessing
         pool = multiprocessing.Pool(count)
-        mapper = pool.map
+
+        def mapper(f, xs):
+            # Small chunks: an iteration's batch is often a few points, and
+            # equal shares keep both processes busy.
+            return pool.map(f, xs, chunksize=max(1, len(xs) // (8 * count)))
     elif callable(workers):
         mapper = workers
     else:
