@@ -44,6 +44,7 @@
 %
 % Global optimisation
 %   boxpart              - DIRECT iterations on caller-owned state (plug-in)
-%   direct               - DIRECT search of a box: driver of boxpart
+%   boxpart_batch        - The same with batch evaluation or the locally biased selection
+%   direct               - DIRECT search of a box: driver of boxpart and boxpart_batch
 %
 % Type "help <name>" for the calling forms, the errors and an example.
