@@ -135,18 +135,19 @@ def _batch_function(func, args, workers, vectorized):
             return np.asarray(func(points, *args), dtype=float).reshape(-1)
         return batch, None
     call = _Call(func, args)
-    pool = None
+    pool = []  # the process pool of an int, started on first use in a run
     if isinstance(workers, (numbers.Integral, np.integer)) and not isinstance(workers, bool):
         count = (os.cpu_count() or 1) if workers == -1 else int(workers)
         if count < 1:
             raise ValueError("workers must be a map-like callable, -1 or a whole number from 1 on.")
-        import multiprocessing
-        pool = multiprocessing.Pool(count)
 
         def mapper(f, xs):
+            if not pool:
+                import multiprocessing
+                pool.append(multiprocessing.Pool(count))
             # Small chunks: an iteration's batch is often a few points, and
-            # equal shares keep both processes busy.
-            return pool.map(f, xs, chunksize=max(1, len(xs) // (8 * count)))
+            # equal shares keep every process busy.
+            return pool[0].map(f, xs, chunksize=max(1, len(xs) // (8 * count)))
     elif callable(workers):
         mapper = workers
     else:
@@ -157,9 +158,10 @@ def _batch_function(func, args, workers, vectorized):
                            for v in _gather(mapper(call, list(points)))], dtype=float)
 
     def close():
-        if pool is not None:
-            pool.terminate()
-            pool.join()
+        while pool:
+            p = pool.pop()
+            p.terminate()
+            p.join()
     return batch, close
 
 
@@ -235,7 +237,7 @@ class DirectSearch:
         try:
             return self._result(body())
         finally:
-            if self._close is not None:  # a pool made here lives for one run
+            if self._close is not None:  # a pool made here lives for one run or resume
                 self._close()
 
     def run(self):

@@ -198,7 +198,8 @@ def test_batch_evaluation_makes_the_serial_search(locally_biased):
 def test_process_pool_workers_make_the_serial_search():
     import multiprocessing
     ref, points, _ = serial_record("shekel5", maxfun=400)
-    res = mextoolbox.direct(shekel_slow, bounds("shekel5"), maxfun=400, workers=2)
+    res = mextoolbox.direct(shekel_slow, bounds("shekel5"), maxfun=200, workers=2)
+    res = res.search.resume(maxfun=400)  # a new pool for the resumed run
     assert (res.nfev, res.nit, res.fun) == (ref.nfev, ref.nit, ref.fun) and np.array_equal(res.x, ref.x)
     with multiprocessing.Pool(2) as pool:
         mapped = Recorder(pool.map)
