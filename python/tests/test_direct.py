@@ -71,6 +71,38 @@ def test_boxpart_passes_extra_arguments_and_reraises_objective_errors():
     assert len(calls) == 3 and np.array_equal(state[-1], before, equal_nan=True)  # intarray untouched
 
 
+def test_boxpart_batch_makes_boxparts_search_with_one_call_per_iteration():
+    f = PROBLEMS["hartman3"][0]
+    sizes = []
+
+    def columns(X):
+        assert X.ndim == 2 and X.shape[0] == 3
+        sizes.append(X.shape[1])
+        return np.array([f(X[:, j]) for j in range(X.shape[1])])
+
+    for grouped in (0, 1):
+        one, many = fresh_state(3, 500, f=f), fresh_state(3, 500, f=f)
+        for st in (one, many):
+            st[0][:], st[1][:] = 1.0, 0.5  # the unit cube
+            st[6][0] = f(st[1])
+            st[-1][5] = 30
+        if grouped:  # longest sides, as the locally biased variant measures boxes
+            one[7][:] = many[7][:] = 3.0 ** -((np.arange(len(one[7]))) // 3)
+        mextoolbox.boxpart_batch(lambda x: f(x), *one, np.array([0.0, grouped]))
+        sizes.clear()
+        mextoolbox.boxpart_batch(columns, *many, np.array([1.0, grouped]))
+        for a, b in zip(one, many):
+            assert np.array_equal(a, b, equal_nan=True)
+        assert len(sizes) <= many[-1][1] and sum(sizes) == many[-1][0] - 1
+    plain = fresh_state(2, 100)
+    batch = fresh_state(2, 100)
+    mextoolbox.boxpart(quadratic, *plain)
+    mextoolbox.boxpart_batch(quadratic, *batch, np.zeros(2))
+    assert all(np.array_equal(a, b, equal_nan=True) for a, b in zip(plain, batch))
+    with pytest.raises(mextoolbox.Error, match="one value per column"):
+        mextoolbox.boxpart_batch(lambda X: 1.0, *fresh_state(2, 100), np.array([1.0, 0.0]))
+
+
 def test_boxpart_refuses_state_it_cannot_update_in_place():
     state = fresh_state(2, 50)
     with pytest.raises(TypeError):
