@@ -12,7 +12,8 @@
 %   value stops the search with an error). lower and upper are the n finite
 %   bounds of the box (lower < upper).
 %
-%   options is a struct (or []) with any of these fields:
+%   options is a struct (or []) with any of these fields (names match in
+%   any case):
 %     max_evaluations        evaluation budget, the centre included (2000):
 %                            a whole number from 1 to 2147483647. The search
 %                            stops with status 1 when the next division
@@ -146,11 +147,14 @@ function o = read_options (given)
   if (! isstruct (given) || ! isscalar (given))
     error ("direct:options", "direct: The options must be a struct.");
   endif
+  known = fieldnames (o);
   for name = fieldnames (given)'
-    if (! isfield (o, name{1}))
+    ## Names match whatever their case ('Vectorized' is 'vectorized').
+    k = find (strcmpi (name{1}, known), 1);
+    if (isempty (k))
       error ("direct:options", "direct: Unknown option '%s'.", name{1});
     endif
-    o.(name{1}) = given.(name{1});
+    o.(known{k}) = given.(name{1});
   endfor
 endfunction
 
@@ -745,5 +749,8 @@ endfunction
 %! direct (@(x) sum (x), [0 0], [1 -1]);
 %!error <direct: locally_biased must be true, false, 0 or 1.>
 %! direct (@(x) sum (x), [0 0], [1 1], struct ("locally_biased", "yes"));
+%!test  # option names in any case
+%! [~, ~, s] = direct (branin, [-5 0], [10 15], struct ("Vectorized", true, "Max_Evaluations", 50));
+%! assert (s.options.vectorized && s.options.max_evaluations == 50);
 %!error <direct: Unknown option 'budget'.>
 %! direct (@(x) sum (x), [0 0], [1 1], struct ("budget", 5));
