@@ -45,3 +45,22 @@
 %! [x, f] = direct (@(X) sum ((X - [0.3; -0.2]) .^ 2, 1), [-1; -1], [1; 1], struct ('vectorized', true));
 %! assert (x, [0.3; -0.2], 1e-2);
 %! assert (f < 1e-4);
+%!test  # the same arrays as boxpart, one objective call per iteration
+%! f = @(X) sum ((X - 0.3) .^ 2, 1);  n = 2;  X = 300;  W = 40;
+%! sizes = 0.5 * sqrt (n) * 3 .^ -floor ((0:W-1)' / n);
+%! for k = 1:2    # fresh arrays for each search (the plug-ins write in place)
+%!   p{k} = zeros (X, 1, "int32");  o{k} = zeros (X, 1);  fv{k} = zeros (X, 1);
+%!   c{k} = zeros (X, 1, "int16");  l{k} = zeros (X, 1, "int16");  m{k} = zeros (W, 1);
+%!   l{k}(1) = 1;  fv{k}(1) = f ([0; 0]);
+%!   ia{k} = [1; 0; 1; 1; 0; 8; 0; n; X; W; 0; 1e9; 0; 0];
+%! endfor
+%! boxpart (f, [2; 2], [0; 0], p{1}, o{1}, c{1}, l{1}, fv{1}, sizes, m{1}, [1e-4; NaN; 1e-4; 1], ia{1});
+%! boxpart_batch (f, [2; 2], [0; 0], p{2}, o{2}, c{2}, l{2}, fv{2}, sizes, m{2}, [1e-4; NaN; 1e-4; 1], ia{2}, [1; 0]);
+%! assert (ia{1}(2), 8);
+%! assert (ia{1}(1) > 20);
+%! assert (isequal (p{1}, p{2}) && isequal (o{1}, o{2}) && isequal (c{1}, c{2}) && isequal (l{1}, l{2}));
+%! assert (isequal (fv{1}, fv{2}) && isequal (ia{1}, ia{2}));
+%!error <Each element of modes \(argument 13\) must be 0 or 1.>
+%! z = zeros (10, 1);
+%! boxpart_batch (@(x) 0, 1, 0, int32 (z), z, int16 (z), int16 (z), z, 1, 0, ...
+%!                [1e-4; NaN; 1e-4; 1], [1; 0; 1; 1; 0; 1; 0; 1; 10; 1; 0; 1e9; 0; 0], [2; 0]);
