@@ -25,7 +25,7 @@
 %     "modes (argument 13) must be a full double vector of 2 elements."
 %     "Each element of modes (argument 13) must be 0 or 1."
 %     "The vectorised objective must return one value per column of its argument."
-%     "The vectorised objective must return a full real array."
+%     "The vectorised objective must return full real double or logical values."
 %
 %   Example (three iterations on a quadratic over [-1, 1]^2, the objective
 %   taking a matrix of points):

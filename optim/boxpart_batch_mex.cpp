@@ -47,24 +47,6 @@ double evaluate(void *ctx) {
     return v;
 }
 
-// Element i of real numeric or logical data as a double.
-double element(const void *data, mxClassID cls, long long i) {
-    switch (cls) {
-    case mxDOUBLE_CLASS: return static_cast<const double *>(data)[i];
-    case mxSINGLE_CLASS: return static_cast<const float *>(data)[i];
-    case mxLOGICAL_CLASS: return static_cast<const bool *>(data)[i] ? 1.0 : 0.0;
-    case mxINT8_CLASS: return static_cast<const int8_t *>(data)[i];
-    case mxUINT8_CLASS: return static_cast<const uint8_t *>(data)[i];
-    case mxINT16_CLASS: return static_cast<const int16_t *>(data)[i];
-    case mxUINT16_CLASS: return static_cast<const uint16_t *>(data)[i];
-    case mxINT32_CLASS: return static_cast<const int32_t *>(data)[i];
-    case mxUINT32_CLASS: return static_cast<const uint32_t *>(data)[i];
-    case mxINT64_CLASS: return double(static_cast<const int64_t *>(data)[i]);
-    case mxUINT64_CLASS: return double(static_cast<const uint64_t *>(data)[i]);
-    default: return 0.0;
-    }
-}
-
 // Values of a batch: one call with the n-by-count matrix of points.
 struct Batch {
     Feval *feval;
@@ -93,13 +75,17 @@ void evaluate_batch(void *ctx, const double *points, long long count, double *va
         f->result[0] = nullptr;
         mexErrMsgTxt("The vectorised objective must return one value per column of its argument.");
     }
-    if (mxIsSparse(r) || mxIsComplex(r)) {
+    if (mxIsSparse(r) || mxIsComplex(r) || !(mxIsDouble(r) || mxGetClassID(r) == mxLOGICAL_CLASS)) {
         mxDestroyArray(r);
         f->result[0] = nullptr;
-        mexErrMsgTxt("The vectorised objective must return a full real array.");
+        mexErrMsgTxt("The vectorised objective must return full real double or logical values.");
     }
-    const void *data = mxGetData(r);
-    for (long long i = 0; i < count; ++i) values[i] = element(data, mxGetClassID(r), i);
+    if (mxIsDouble(r)) {
+        std::memcpy(values, mxGetPr(r), size_t(count) * sizeof(double));
+    } else {
+        const unsigned char *bytes = static_cast<const unsigned char *>(mxGetData(r));
+        for (long long i = 0; i < count; ++i) values[i] = bytes[i] ? 1.0 : 0.0;
+    }
     mxDestroyArray(r);
     f->result[0] = nullptr;
 }
