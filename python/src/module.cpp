@@ -548,7 +548,7 @@ struct Plugin {
 // The value of one objective result: a float, or the first element of
 // anything NumPy reads as a real number or array of them.
 double direct_value(const py::handle &r) {
-    if (PyFloat_CheckExact(r.ptr())) return PyFloat_AS_DOUBLE(r.ptr());
+    if (PyFloat_Check(r.ptr())) return PyFloat_AS_DOUBLE(r.ptr()); // float and numpy.float64
     py::array a = numpy().attr("asarray")(r);
     if (a.dtype().kind() == 'c') throw std::runtime_error("The objective returned a complex value; it must return a real number.");
     const char kind = a.dtype().kind();
