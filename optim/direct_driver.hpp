@@ -6,7 +6,7 @@
 // its stopping rules holds. A finished search can be resumed
 // with a larger evaluation budget or iteration limit.
 //
-// The point arrays grow with the search (boxpart stops when they are full
+// The point arrays grow with the search (the kernel stops when they are full
 // and the driver resumes it with larger ones), so memory follows the
 // evaluations made, not the budget. NaN and infinite objective values are a
 // hidden constraint: the kernel receives a finite stand-in worse than every
