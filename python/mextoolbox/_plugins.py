@@ -119,8 +119,27 @@ def boxpart(*args, nargout=0):
 
 boxpart.__signature__ = signature(ENTRIES["boxpart"])
 
+
+def boxpart_batch(*args, nargout=0):
+    """boxpart_batch(objective, box_width, root_center, parent, offset, cut_dim,
+    level, fval, level_size, level_min, params, intarray, modes, *extra)
+
+    boxpart with ``modes`` (two 0/1 entries): modes[0] = 1 calls
+    objective(X, *extra) once per iteration with X the n x k float64 matrix
+    of the iteration's points (k values back); modes[1] = 1 selects boxes as
+    the locally biased variant does. The state arrays are updated in place
+    as boxpart's."""
+    for k in _BOXPART_WRITTEN:
+        if k < len(args) and not isinstance(args[k], _np.ndarray):
+            raise TypeError("boxpart_batch updates argument %d in place: pass a NumPy array" % (k + 1))
+    lent = [k for k in _BOXPART_STATE if k < len(args) and isinstance(args[k], _np.ndarray)]
+    return _core.call("boxpart_batch", nargout, args, lent)
+
+
+boxpart_batch.__signature__ = signature(ENTRIES["boxpart_batch"])
+
 __all__ = sorted(PLUGINS)
 for _name in PLUGINS:
-    if _name != "boxpart":
+    if _name not in ("boxpart", "boxpart_batch"):
         globals()[_name] = _make(_name)
 del _name, _sub, _entry, _f
