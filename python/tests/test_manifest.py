@@ -37,7 +37,7 @@ def test_every_function_binds_its_required_arguments(name):
     functions = [getattr(mt, name)] + ([getattr(mtd, name)] if name in mtd.ROW_ARGUMENTS else [])
     for function in functions:
         inspect.signature(function).bind(*entry["inputs"])
-        if function is not mt.boxpart:  # boxpart's docstring is its own: it lends the state arrays
+        if function not in (mt.boxpart, mt.boxpart_batch):  # their docstrings are their own: they lend the state arrays
             assert entry["brief"] in function.__doc__ and entry["summary"] in function.__doc__
 
 
