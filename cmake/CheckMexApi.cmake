@@ -46,10 +46,12 @@ set(documented
 
 set(std_headers
   algorithm array atomic bitset cassert cctype cerrno cfenv cfloat chrono cinttypes climits
-  cmath complex cstdarg cstddef cstdint cstdio cstdlib cstring ctime deque exception
-  functional initializer_list iterator limits list map memory mutex new numeric optional
-  random set sstream stdexcept string string_view tuple type_traits unordered_map
+  cmath complex condition_variable cstdarg cstddef cstdint cstdio cstdlib cstring ctime deque exception
+  fstream functional initializer_list iterator limits list map memory mutex new numeric optional
+  random set sstream stdexcept string string_view thread tuple type_traits unordered_map
   unordered_set utility vector
+  # POSIX, for the thread pool's fork handler (parallel/pool.hpp).
+  pthread.h
   emmintrin.h immintrin.h)
 
 # The files: the gateways and kernel sources of the list, the gateway

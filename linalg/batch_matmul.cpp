@@ -26,8 +26,8 @@ constexpr std::size_t kPrefetchAhead = 256;
 // serves JB products and each slice of B serves IB, which keeps the loop
 // from being load-bound.
 //
-// product_lanes does batch members 0 .. n - n % (2*WIDTH) - 1 and returns
-// the first one left. Every stream of A and B (one per matrix entry, n
+// product_lanes does batch members l0 .. l1 - (l1 - l0) % (2*WIDTH) - 1 and
+// returns the first one left. Every stream of A and B (one per matrix entry, n
 // doubles apart) is prefetched a fixed distance ahead: with tens of streams
 // the hardware prefetchers lose track of them.
 #define LANE_PRODUCTS(WIDTH, TARGET)                                                                                 \
@@ -61,11 +61,11 @@ constexpr std::size_t kPrefetchAhead = 256;
     }                                                                                                                \
                                                                                                                      \
     TARGET std::size_t product_lanes(const double *A, const double *B, double *C, std::size_t n, std::size_t p,      \
-                                     std::size_t q, std::size_t r) {                                                 \
+                                     std::size_t q, std::size_t r, std::size_t l0, std::size_t l1) {                 \
         constexpr std::size_t kStep = 2 * WIDTH;                                                                     \
-        std::size_t l = 0;                                                                                           \
-        for (; l + kStep <= n; l += kStep) {                                                                         \
-            if (l % 8 == 0 && l + kPrefetchAhead < n) {                                                              \
+        std::size_t l = l0;                                                                                          \
+        for (; l + kStep <= l1; l += kStep) {                                                                        \
+            if ((l - l0) % 8 == 0 && l + kPrefetchAhead < l1) {                                                      \
                 for (std::size_t t = 0; t < p * q; ++t) __builtin_prefetch(A + l + kPrefetchAhead + n * t, 0, 0);    \
                 for (std::size_t t = 0; t < q * r; ++t) __builtin_prefetch(B + l + kPrefetchAhead + n * t, 0, 0);    \
             }                                                                                                        \
@@ -99,21 +99,26 @@ std::size_t choose_lanes(std::size_t lanes) {
 
 } // namespace
 
-void batch_matmul(const double *A, const double *B, double *C, std::size_t n, std::size_t p, std::size_t q,
-                  std::size_t r, std::size_t lanes) {
-    if (n == 0 || p == 0 || r == 0) return;
+void batch_matmul_rows(const double *A, const double *B, double *C, std::size_t n, std::size_t p, std::size_t q,
+                       std::size_t r, std::size_t l0, std::size_t l1, std::size_t lanes) {
+    if (l1 <= l0 || p == 0 || r == 0) return;
     lanes = choose_lanes(lanes);
     std::size_t done = 0;
     done = simd::lane_version(static_cast<int>(lanes), lanes2::product_lanes, lanes4::product_lanes,
-                              lanes8::product_lanes)(A, B, C, n, p, q, r);
+                              lanes8::product_lanes)(A, B, C, n, p, q, r, l0, l1);
     // The last batch members, one at a time.
-    for (std::size_t l = done; l < n; ++l)
+    for (std::size_t l = done; l < l1; ++l)
         for (std::size_t j = 0; j < r; ++j)
             for (std::size_t i = 0; i < p; ++i) {
                 double c = 0.0;
                 for (std::size_t k = 0; k < q; ++k) c = A[l + n * (i + p * k)] * B[l + n * (k + q * j)] + c;
                 C[l + n * (i + p * j)] = c;
             }
+}
+
+void batch_matmul(const double *A, const double *B, double *C, std::size_t n, std::size_t p, std::size_t q,
+                  std::size_t r, std::size_t lanes) {
+    batch_matmul_rows(A, B, C, n, p, q, r, 0, n, lanes);
 }
 
 } // namespace linalg

@@ -159,11 +159,12 @@ constexpr std::size_t kPrefetchAhead = 256;
     }                                                                                                                \
                                                                                                                      \
     template <std::size_t N>                                                                                         \
-    TARGET std::size_t solve_groups(const double *A, const double *B, double *X, std::size_t m, std::size_t n) {     \
+    TARGET std::size_t solve_groups(const double *A, const double *B, double *X, std::size_t m, std::size_t n,       \
+                                    std::size_t i0, std::size_t i1) {                                                 \
         Vd W[N ? N * N : kMaxLaneN * kMaxLaneN], x[N ? N : kMaxLaneN];                                               \
         std::size_t singular = 0;                                                                                    \
-        for (std::size_t i = 0; i + WIDTH <= m; i += WIDTH) {                                                        \
-            if (n > 6 && i % 8 == 0 && i + kPrefetchAhead < m) {                                                     \
+        for (std::size_t i = i0; i + WIDTH <= i1; i += WIDTH) {                                                      \
+            if (n > 6 && (i - i0) % 8 == 0 && i + kPrefetchAhead < i1) {                                             \
                 for (std::size_t t = 0; t < n * n; ++t) __builtin_prefetch(A + i + kPrefetchAhead + m * t, 0, 0);    \
                 for (std::size_t c = 0; c < n; ++c) __builtin_prefetch(B + i + kPrefetchAhead + m * c, 0, 0);        \
             }                                                                                                        \
@@ -175,11 +176,11 @@ constexpr std::size_t kPrefetchAhead = 256;
     template <std::size_t N>                                                                                         \
     TARGET std::size_t box_groups(const double *f, const double *J, const double *x, const double *xl,               \
                                   const double *xu, std::size_t m, std::size_t n, double *D, double *phi,            \
-                                  bool negate) {                                                                     \
+                                  bool negate, std::size_t i0, std::size_t i1) {                                     \
         Vd W[N ? N * N : kMaxLaneN * kMaxLaneN], v[N ? N : kMaxLaneN];                                               \
         std::size_t singular = 0;                                                                                    \
-        for (std::size_t i = 0; i + WIDTH <= m; i += WIDTH) {                                                        \
-            if (n > 6 && i % 8 == 0 && i + kPrefetchAhead < m) {                                                     \
+        for (std::size_t i = i0; i + WIDTH <= i1; i += WIDTH) {                                                      \
+            if (n > 6 && (i - i0) % 8 == 0 && i + kPrefetchAhead < i1) {                                             \
                 const std::size_t k = i + kPrefetchAhead;                                                            \
                 for (std::size_t t = 0; t < n * n; ++t) __builtin_prefetch(J + k + m * t, 0, 0);                     \
                 for (std::size_t j = 0; j < n; ++j) {                                                                \
@@ -194,31 +195,32 @@ constexpr std::size_t kPrefetchAhead = 256;
         return singular;                                                                                             \
     }                                                                                                                \
                                                                                                                      \
-    TARGET std::size_t batch_groups(const double *A, const double *B, double *X, std::size_t m, std::size_t n) {     \
+    TARGET std::size_t batch_groups(const double *A, const double *B, double *X, std::size_t m, std::size_t n,       \
+                                    std::size_t i0, std::size_t i1) {                                                 \
         switch (n) {                                                                                                 \
-        case 1: return solve_groups<1>(A, B, X, m, n);                                                               \
-        case 2: return solve_groups<2>(A, B, X, m, n);                                                               \
-        case 3: return solve_groups<3>(A, B, X, m, n);                                                               \
-        case 4: return solve_groups<4>(A, B, X, m, n);                                                               \
-        case 5: return solve_groups<5>(A, B, X, m, n);                                                               \
-        case 6: return solve_groups<6>(A, B, X, m, n);                                                               \
-        case 8: return solve_groups<8>(A, B, X, m, n);                                                               \
-        default: return solve_groups<0>(A, B, X, m, n);                                                             \
+        case 1: return solve_groups<1>(A, B, X, m, n, i0, i1);                                                               \
+        case 2: return solve_groups<2>(A, B, X, m, n, i0, i1);                                                               \
+        case 3: return solve_groups<3>(A, B, X, m, n, i0, i1);                                                               \
+        case 4: return solve_groups<4>(A, B, X, m, n, i0, i1);                                                               \
+        case 5: return solve_groups<5>(A, B, X, m, n, i0, i1);                                                               \
+        case 6: return solve_groups<6>(A, B, X, m, n, i0, i1);                                                               \
+        case 8: return solve_groups<8>(A, B, X, m, n, i0, i1);                                                               \
+        default: return solve_groups<0>(A, B, X, m, n, i0, i1);                                                             \
         }                                                                                                            \
     }                                                                                                                \
                                                                                                                      \
     TARGET std::size_t box_batch_groups(const double *f, const double *J, const double *x, const double *xl,         \
                                         const double *xu, std::size_t m, std::size_t n, double *D, double *phi,      \
-                                        bool negate) {                                                               \
+                                        bool negate, std::size_t i0, std::size_t i1) {                               \
         switch (n) {                                                                                                 \
-        case 1: return box_groups<1>(f, J, x, xl, xu, m, n, D, phi, negate);                                         \
-        case 2: return box_groups<2>(f, J, x, xl, xu, m, n, D, phi, negate);                                         \
-        case 3: return box_groups<3>(f, J, x, xl, xu, m, n, D, phi, negate);                                         \
-        case 4: return box_groups<4>(f, J, x, xl, xu, m, n, D, phi, negate);                                         \
-        case 5: return box_groups<5>(f, J, x, xl, xu, m, n, D, phi, negate);                                         \
-        case 6: return box_groups<6>(f, J, x, xl, xu, m, n, D, phi, negate);                                         \
-        case 8: return box_groups<8>(f, J, x, xl, xu, m, n, D, phi, negate);                                         \
-        default: return box_groups<0>(f, J, x, xl, xu, m, n, D, phi, negate);                                        \
+        case 1: return box_groups<1>(f, J, x, xl, xu, m, n, D, phi, negate, i0, i1);                                         \
+        case 2: return box_groups<2>(f, J, x, xl, xu, m, n, D, phi, negate, i0, i1);                                         \
+        case 3: return box_groups<3>(f, J, x, xl, xu, m, n, D, phi, negate, i0, i1);                                         \
+        case 4: return box_groups<4>(f, J, x, xl, xu, m, n, D, phi, negate, i0, i1);                                         \
+        case 5: return box_groups<5>(f, J, x, xl, xu, m, n, D, phi, negate, i0, i1);                                         \
+        case 6: return box_groups<6>(f, J, x, xl, xu, m, n, D, phi, negate, i0, i1);                                         \
+        case 8: return box_groups<8>(f, J, x, xl, xu, m, n, D, phi, negate, i0, i1);                                         \
+        default: return box_groups<0>(f, J, x, xl, xu, m, n, D, phi, negate, i0, i1);                                        \
         }                                                                                                            \
     }                                                                                                                \
     }
@@ -238,12 +240,12 @@ std::size_t choose_lanes(std::size_t lanes) {
     return lanes >= 8 ? 8 : lanes >= 4 ? 4 : 2;
 }
 
-// One system at a time with backslash, for systems i0..m-1.
+// One system at a time with backslash, for systems i0..i1-1.
 std::size_t solve_each_from(const double *A, const double *B, double *X, std::size_t m, std::size_t n,
-                            std::size_t i0, double *work) {
+                            std::size_t i0, std::size_t i1, double *work) {
     double *W = work, *v = work + n * n;
     std::size_t singular = 0;
-    for (std::size_t i = i0; i < m; ++i) {
+    for (std::size_t i = i0; i < i1; ++i) {
         for (std::size_t c = 0; c < n; ++c) v[c] = B[i + m * c];
         for (std::size_t t = 0; t < n * n; ++t) W[t] = A[i + m * t];
         if (!backslash(W, v, n, 1)) ++singular;
@@ -254,10 +256,10 @@ std::size_t solve_each_from(const double *A, const double *B, double *X, std::si
 
 std::size_t box_solve_each_from(const double *f, const double *J, const double *x, const double *xl,
                                 const double *xu, std::size_t m, std::size_t n, double *D, double *phi,
-                                bool negate, std::size_t i0, double *work) {
+                                bool negate, std::size_t i0, std::size_t i1, double *work) {
     double *W = work, *v = work + n * n;
     std::size_t singular = 0;
-    for (std::size_t i = i0; i < m; ++i) {
+    for (std::size_t i = i0; i < i1; ++i) {
         for (std::size_t t = 0; t < n * n; ++t) W[t] = 0.0;
         for (std::size_t j = 0; j < n; ++j) {
             const std::size_t k = i + m * j;
@@ -281,18 +283,23 @@ std::size_t batch_solve_work_size(std::size_t n) { return n * n + n; }
 
 std::size_t batch_solve_each(const double *A, const double *B, double *X, std::size_t m, std::size_t n,
                              double *work) {
-    return solve_each_from(A, B, X, m, n, 0, work);
+    return solve_each_from(A, B, X, m, n, 0, m, work);
+}
+
+std::size_t batch_solve_rows(const double *A, const double *B, double *X, std::size_t m, std::size_t n,
+                             std::size_t i0, std::size_t i1, double *work, std::size_t lanes) {
+    if (i1 <= i0 || n == 0) return 0;
+    if (n > kMaxLaneN) return solve_each_from(A, B, X, m, n, i0, i1, work);
+    lanes = choose_lanes(lanes);
+    std::size_t singular = 0;
+    singular = simd::lane_version(static_cast<int>(lanes), lanes2::batch_groups, lanes4::batch_groups,
+                                  lanes8::batch_groups)(A, B, X, m, n, i0, i1);
+    return singular + solve_each_from(A, B, X, m, n, i1 - (i1 - i0) % lanes, i1, work);
 }
 
 std::size_t batch_solve(const double *A, const double *B, double *X, std::size_t m, std::size_t n,
                         double *work, std::size_t lanes) {
-    if (m == 0 || n == 0) return 0;
-    if (n > kMaxLaneN) return solve_each_from(A, B, X, m, n, 0, work);
-    lanes = choose_lanes(lanes);
-    std::size_t singular = 0;
-    singular = simd::lane_version(static_cast<int>(lanes), lanes2::batch_groups, lanes4::batch_groups,
-                                  lanes8::batch_groups)(A, B, X, m, n);
-    return singular + solve_each_from(A, B, X, m, n, m - m % lanes, work);
+    return batch_solve_rows(A, B, X, m, n, 0, m, work, lanes);
 }
 
 void minmax_residual(const double *x, const double *xl, const double *xu, double *phi, std::size_t N) {
@@ -302,19 +309,25 @@ void minmax_residual(const double *x, const double *xl, const double *xu, double
 std::size_t box_solve_each(const double *f, const double *J, const double *x, const double *xl,
                            const double *xu, std::size_t m, std::size_t n, double *D, double *phi,
                            bool negate, double *work) {
-    return box_solve_each_from(f, J, x, xl, xu, m, n, D, phi, negate, 0, work);
+    return box_solve_each_from(f, J, x, xl, xu, m, n, D, phi, negate, 0, m, work);
+}
+
+std::size_t box_solve_rows(const double *f, const double *J, const double *x, const double *xl,
+                           const double *xu, std::size_t m, std::size_t n, double *D, double *phi, bool negate,
+                           std::size_t i0, std::size_t i1, double *work, std::size_t lanes) {
+    if (i1 <= i0 || n == 0) return 0;
+    if (n > kMaxLaneN) return box_solve_each_from(f, J, x, xl, xu, m, n, D, phi, negate, i0, i1, work);
+    lanes = choose_lanes(lanes);
+    std::size_t singular = 0;
+    singular = simd::lane_version(static_cast<int>(lanes), lanes2::box_batch_groups, lanes4::box_batch_groups,
+                                  lanes8::box_batch_groups)(f, J, x, xl, xu, m, n, D, phi, negate, i0, i1);
+    return singular + box_solve_each_from(f, J, x, xl, xu, m, n, D, phi, negate, i1 - (i1 - i0) % lanes, i1, work);
 }
 
 std::size_t box_solve(const double *f, const double *J, const double *x, const double *xl,
                       const double *xu, std::size_t m, std::size_t n, double *D, double *phi,
                       bool negate, double *work, std::size_t lanes) {
-    if (m == 0 || n == 0) return 0;
-    if (n > kMaxLaneN) return box_solve_each_from(f, J, x, xl, xu, m, n, D, phi, negate, 0, work);
-    lanes = choose_lanes(lanes);
-    std::size_t singular = 0;
-    singular = simd::lane_version(static_cast<int>(lanes), lanes2::box_batch_groups, lanes4::box_batch_groups,
-                                  lanes8::box_batch_groups)(f, J, x, xl, xu, m, n, D, phi, negate);
-    return singular + box_solve_each_from(f, J, x, xl, xu, m, n, D, phi, negate, m - m % lanes, work);
+    return box_solve_rows(f, J, x, xl, xu, m, n, D, phi, negate, 0, m, work, lanes);
 }
 
 } // namespace linalg
