@@ -355,6 +355,10 @@ template <class F> void for_slices(size_t n, double cost_ns, F &&f, size_t grain
     run_slices(n, threads_for(n, cost_ns, grain), grain, f);
 }
 
+// Whether for_slices(n, cost_ns, f, grain) would split the call now: for a
+// caller that must first check that its data allows splitting.
+inline bool would_split(size_t n, double cost_ns, size_t grain = 1) { return threads_for(n, cost_ns, grain) > 1; }
+
 // The same with an exact thread count (tests and benchmarks).
 template <class F> void for_slices_with(size_t n, size_t threads, F &&f, size_t grain = 1) {
     run_slices(n, threads, grain, f);
