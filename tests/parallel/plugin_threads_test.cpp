@@ -129,6 +129,16 @@ std::vector<std::pair<std::string, Maker>> makers() {
     v.push_back({"rowkron", [](size_t m) {
                      return Case{"rowkron", 1, {matrix(m, 3, -1.0, 1.0, 37), matrix(m, 2, -1.0, 1.0, 38)}};
                  }});
+    // X*diag(y), diag(x)*Y and s*Y, the columns (or values) split.
+    v.push_back({"rowcolscale/xd", [](size_t m) {
+                     return Case{"rowcolscale", 1, {matrix(3, m + 1, -1.0, 1.0, 40), matrix(1, m + 1, -1.0, 1.0, 41)}};
+                 }});
+    v.push_back({"rowcolscale/dx", [](size_t m) {
+                     return Case{"rowcolscale", 1, {matrix(5, 1, -1.0, 1.0, 42), matrix(5, m, -1.0, 1.0, 43)}};
+                 }});
+    v.push_back({"rowcolscale/s", [](size_t m) {
+                     return Case{"rowcolscale", 1, {make_scalar(-1.5), matrix(m, 2, -1.0, 1.0, 44)}};
+                 }});
     v.push_back({"rowlowstack", [](size_t m) {
                      return Case{"rowlowstack", 1, {matrix(m, 6, -1.0, 1.0, 39), make_scalar(2.0), make_scalar(3.0)}};
                  }});
