@@ -47,10 +47,10 @@ void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     const size_t work_size = d == 0 ? N * p : approx::chebyshev_eval_work_size(N, p, n[0]);
     const double *cv = mxGetPr(c), *xv = mxGetPr(x), *av = mxGetPr(a), *bv = mxGetPr(b);
     double *y = mxGetPr(plhs[0]);
-    // Every point contracts all N*p coefficients; the slices of points each
-    // have scratch of their own.
+    // Every point contracts all N*p coefficients, several points at a time
+    // in vector lanes; the slices of points each have scratch of their own.
     parallel::for_slices(
-        m, 2.5 * static_cast<double>(N * p) + 10.0,
+        m, 0.1 * static_cast<double>(N * p) + 10.0,
         [&](size_t begin, size_t end) {
             std::vector<double> work(work_size);
             std::vector<size_t> counts(d + 1);

@@ -51,7 +51,7 @@ void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     const double *A = mxGetPr(prhs[0]), *B = mxGetPr(prhs[1]);
     double *C = mxGetPr(plhs[0]);
     // Per batch member: p*q + q*r doubles read, p*r written, p*q*r products.
-    const double cost = 0.5 * static_cast<double>(p * q + q * r + p * r) + 0.3 * static_cast<double>(p * q * r);
+    const double cost = 0.25 * static_cast<double>(p * q + q * r + p * r) + 0.15 * static_cast<double>(p * q * r);
     parallel::for_slices(
         n, cost, [&](size_t begin, size_t end) { linalg::batch_matmul_rows(A, B, C, n, p, q, r, begin, end); }, 8);
 }

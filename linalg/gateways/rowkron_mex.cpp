@@ -69,9 +69,10 @@ void mexFunction(int, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
         plhs[0] = mxCreateDoubleMatrix(m, pq, mxREAL);
         double *C = mxGetPr(plhs[0]);
         const double *a = mxGetPr(A), *b = mxGetPr(B);
-        // A memory-bound product: about a nanosecond per output entry.
+        // A memory-bound product: about a third of a nanosecond per entry
+        // read or written.
         parallel::for_slices(
-            m, 0.5 * static_cast<double>(pq + p + q),
+            m, 0.35 * static_cast<double>(pq + p + q),
             [&](std::size_t begin, std::size_t end) { linalg::rowkron_full_rows(C, a, b, m, p, q, begin, end); }, 8);
     }
 }
