@@ -10,8 +10,9 @@
 #  - their quoted includes are "mex.h", the gateway helpers or headers of
 #    the plug-in directories (which are then checked too): nothing of this
 #    project's host library (mexhost.hpp, host/src);
-#  - their system includes are the standard C and C++ headers, or the x86
-#    intrinsics header used by the vectorised kernels.
+#  - their system includes are the standard C and C++ headers, the x86
+#    intrinsics header used by the vectorised kernels, or <pthread.h> for
+#    the thread pool's fork handler.
 cmake_minimum_required(VERSION 3.19)
 if(NOT ROOT)
   message(FATAL_ERROR "usage: cmake -DROOT=<repository root> -P CheckMexApi.cmake")

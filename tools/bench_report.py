@@ -198,6 +198,25 @@ def thread_scaling(path):
         print('| triad | %s | %s | %s | %s | - | - |' % tuple(
             ['%.2f ms' % triad[a][0] if a in triad else '-' for a in ('1', '2', '0')] +
             ['%.2fx' % (triad['1'][0] / triad['2'][0]) if '1' in triad and '2' in triad else '-']))
+    # The targets: 1.8x at 2 threads for the compute-bound calls, 80 % of
+    # the 2-thread triad for the memory-bound kernels.
+    checks = []
+    for case, runs in sorted(real.items()):
+        if case == 'triad' or '1' not in runs or '2' not in runs:
+            continue
+        if case.endswith('_kernel'):
+            bw, tbw = runs['2'][1], triad.get('2', (0, None))[1]
+            if bw and tbw:
+                checks.append(('%s at 2 threads: at least 80%% of the 2-thread triad' % case,
+                               '%.0f%%' % (100 * bw / tbw), bw / tbw >= 0.8))
+        elif not any(case.startswith(m) for m in MEMORY_BOUND):
+            s2 = runs['1'][0] / runs['2'][0]
+            checks.append(('%s: at least 1.8x at 2 threads' % case, '%.2fx' % s2, s2 >= 1.8))
+    if checks:
+        print('\n| target | measured | met |')
+        print('|---|---|---|')
+        for title, shown, met in checks:
+            print('| %s | %s | %s |' % (title, shown, 'yes' if met else '**no**'))
     if small:
         print('\nSmall calls stay on the caller\'s thread (below about 50 µs of estimated work): `gausscum` on '
               + ', '.join('%s elements %.2f %s' % (n, t, u) for n, t, u in small) + ' (CPU time per call).')
