@@ -152,8 +152,7 @@ void chebyshev_eval_rows(int lanes, const double *c, std::size_t N, std::size_t 
         eval_points(c, total, p, x, m, d, n, a, b, y, work, counts, first, last);
         return;
     }
-    const int widest = simd::lane_width(), width = widest < lanes ? widest : lanes;
-    simd::lane_version(width, eval_all_w2, eval_all_w4, eval_all_w8)(c, total, p, x, m, d, n, a, b, y, work, counts,
+    simd::lane_version(lanes, eval_all_w2, eval_all_w4, eval_all_w8)(c, total, p, x, m, d, n, a, b, y, work, counts,
                                                                       first, last);
 }
 

@@ -2,20 +2,23 @@
 
 #include "beta_family.hpp"
 #include "incbeta_methods.hpp"
+#include "incbeta_plan.hpp"
+#include "incbeta_series_terms.hpp"
 #include "lanes.hpp"
 #include "numeric_foundations.hpp"
+#include "parameter_memo.hpp"
 
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 namespace dist {
 
 namespace {
 
-// The accuracy target incbeta_ratio gives every method.
-const double kTarget = max_of(kEpsilon, 1e-15);
+using incbeta_limits::kTarget;
 
 // Points handled together: small enough for the gathered arguments and
 // results to stay in the first-level cache.
@@ -34,13 +37,38 @@ double compl_of(double v) { return 0.5 + (0.5 - v); }
 // The series and shift sums run in vector lanes; the expansion, which
 // calls the incomplete gamma ratio, point by point from parameter parts
 // formed once.
-enum class Route { one_point, series_ab, series_ba, shift_ab, shift_ba, large_a_ab, large_a_ba };
+enum class Route {
+    one_point,  // incbeta_ratio itself, point by point
+    series_ab,  // the power series I_x(a, b)
+    series_ba,  // the power series I_y(b, a)
+    shift_ab,   // the shift of b, then the power series, on (a, b, x)
+    shift_ba,   // the same on (b, a, y)
+    large_a_ab, // the large-a expansion of 1 - I_x(a, b)
+    large_a_ba, // the large-a expansion of 1 - I_y(b, a)
+};
 constexpr int kRoutes = 7;
 
+// The route's place in the per-route lists.
+constexpr int index_of(Route r) { return static_cast<int>(r); }
+
+// Whether a route takes its arguments in the swapped order (y, x), (b, a).
+constexpr bool takes_swapped(Route r) {
+    switch (r) {
+    case Route::series_ba:
+    case Route::shift_ba:
+    case Route::large_a_ba: return true;
+    default: return false;
+    }
+}
+
 // Whether a route's value is the upper tail in the caller's order.
-constexpr bool gives_upper(int route) {
-    return route == static_cast<int>(Route::series_ba) || route == static_cast<int>(Route::shift_ba) ||
-           route == static_cast<int>(Route::large_a_ab);
+constexpr bool gives_upper(Route r) {
+    switch (r) {
+    case Route::series_ba:
+    case Route::shift_ba:
+    case Route::large_a_ab: return true;
+    default: return false;
+    }
 }
 
 struct Plan {
@@ -48,55 +76,61 @@ struct Plan {
     IncbetaMethod method;
 };
 
-// The choices of incbeta_ratio, in its order, up to the outcomes the column
-// takes by a route of its own; every other outcome (special cases, the
-// other methods, rejected arguments) is left to incbeta_ratio itself.
+// The route of a point whose method incbeta_ratio chose on (a0, b0, x0),
+// or on (b0, a0, y0) where swapped.
+constexpr Route route_for(IncbetaMethod method, bool swapped) {
+    switch (method) {
+    case IncbetaMethod::power_series: return swapped ? Route::series_ba : Route::series_ab;
+    case IncbetaMethod::power_series_compl: return swapped ? Route::series_ab : Route::series_ba;
+    case IncbetaMethod::large_a_expansion:
+    case IncbetaMethod::shift20_large_a: return swapped ? Route::large_a_ba : Route::large_a_ab;
+    case IncbetaMethod::shift_power: return swapped ? Route::shift_ba : Route::shift_ab;
+    default: return Route::one_point;
+    }
+}
+
+// route_for as a table, for the lane planners: a lookup per point where a
+// branch would follow x from point to point without a pattern to predict.
+constexpr int kMethods = static_cast<int>(IncbetaMethod::failure) + 1;
+struct RouteTable {
+    Route route[kMethods][2]; // by method and swap
+};
+constexpr RouteTable route_table() {
+    RouteTable t{};
+    for (int m = 0; m < kMethods; ++m)
+        for (int sw = 0; sw < 2; ++sw) t.route[m][sw] = route_for(static_cast<IncbetaMethod>(m), sw != 0);
+    return t;
+}
+constexpr RouteTable kRouteTable = route_table();
+
+// The choices of incbeta_ratio, up to the outcomes the column takes by a
+// route of its own; every other outcome (special cases, the other methods,
+// rejected arguments) is left to incbeta_ratio itself.
 Plan plan_of(double a, double b, double x, double y) {
+    using namespace incbeta_limits;
     const Plan one_point{Route::one_point, IncbetaMethod::failure};
     // Rejected arguments, end points, zero, negligible and infinite parameters.
     if (!(a > 0.0) || !(b > 0.0)) return one_point;
     if (!(x > 0.0 && x < 1.0) || !(y > 0.0 && y < 1.0)) return one_point;
     if (std::fabs(((x + y) - 0.5) - 0.5) > 3.0 * kEpsilon) return one_point;
-    if (max_of(a, b) < 0.001 * kTarget) return one_point;
+    if (max_of(a, b) < kNegligibleShapes * kTarget) return one_point;
     const double inf = std::numeric_limits<double>::infinity();
     if (a == inf || b == inf) return one_point;
+    const IncbetaChoice choice = incbeta_choice(a, b, x, y);
+    return Plan{route_for(choice.method, choice.swapped), choice.method};
+}
 
-    double a0 = a, b0 = b, x0 = x;
-    bool swapped = false;
-    const auto swap_args = [&]() {
-        a0 = b;
-        b0 = a;
-        x0 = y;
-        swapped = true;
-    };
-    // The series on (a0, b0, x0) or on (b0, a0, y0), in the caller's order.
-    const auto power_lower = [&]() {
-        return Plan{swapped ? Route::series_ba : Route::series_ab, IncbetaMethod::power_series};
-    };
-    const auto power_upper = [&]() {
-        return Plan{swapped ? Route::series_ab : Route::series_ba, IncbetaMethod::power_series_compl};
-    };
-
-    if (min_of(a, b) <= 1.0) {
-        if (x > 0.5) swap_args();
-        if (b0 < min_of(kTarget, kTarget * a0)) return one_point;
-        if (a0 < min_of(kTarget, kTarget * b0) && b0 * x0 <= 1.0) return one_point;
-        if (max_of(a0, b0) > 1.0) {
-            if (b0 <= 1.0) return power_lower();
-            if (x0 >= 0.3) return power_upper();
-            if (x0 < 0.1 && std::pow(x0 * b0, a0) <= 0.7) return power_lower();
-            return Plan{swapped ? Route::large_a_ba : Route::large_a_ab,
-                        b0 > 15.0 ? IncbetaMethod::large_a_expansion : IncbetaMethod::shift20_large_a};
-        }
-        if (a0 >= min_of(0.2, b0)) return power_lower();
-        if (std::pow(x0, a0) <= 0.9) return power_lower();
-        if (x0 >= 0.3) return power_upper();
-        return one_point;
-    }
-    if (beta_mean_distance(a, b, x, y) < 0.0) swap_args();
-    if (b0 < 40.0 && b0 * x0 <= 0.7) return power_lower();
-    if (b0 < 40.0 && x0 <= 0.7) return Plan{swapped ? Route::shift_ba : Route::shift_ab, IncbetaMethod::shift_power};
-    return one_point;
+// The methods of W lanes and their routes, stored per point: reading the
+// vectors lane by lane would have the compiler form them lane by lane as
+// well. (Lanes left out of the choice keep the method `failure`, whose
+// route is the one-point route.)
+template <int W>
+LANE_INLINE void store_plans(typename simd::Lanes<W>::L method, typename simd::Lanes<W>::L swapped, Plan *plans) {
+    long long methods[W], swaps[W];
+    std::memcpy(methods, &method, sizeof methods);
+    std::memcpy(swaps, &swapped, sizeof swaps);
+    for (int j = 0; j < W; ++j)
+        plans[j] = Plan{kRouteTable.route[methods[j]][swaps[j] & 1], static_cast<IncbetaMethod>(methods[j])};
 }
 
 // Lanes whose (x, y) incbeta_ratio accepts and does not end at once:
@@ -149,24 +183,13 @@ LANE_INLINE void plans_above_one_lanes(double a, double b, const double *x, cons
             continue;
         }
         const D lambda = a > b ? ((p - b) + ep) + es * yv : ((a - p) - ep) - es * xv;
-        const L swapped = lambda < 0.0;
+        const L swapped = opaque<L>(lambda < 0.0);
+        const D a0 = swapped ? simd::splat<D>(b) : simd::splat<D>(a);
         const D b0 = swapped ? simd::splat<D>(a) : simd::splat<D>(b);
         const D x0 = swapped ? yv : xv;
-        const L small_b = opaque<L>(b0 < 40.0);
-        const L series = small_b & opaque<L>(b0 * x0 <= 0.7);
-        const L shift = small_b & ~series & opaque<L>(x0 <= 0.7);
-        // The routes as a vector, then stored: reading the masks lane by
-        // lane would have the compiler form them lane by lane as well.
-        const L sw = swapped & 1;
-        const L chosen = series ? sw + static_cast<int>(Route::series_ab)
-                                : (shift ? sw + static_cast<int>(Route::shift_ab) : L{});
-        const L route = valid ? chosen : L{};
-        long long routes[W], by_series[W];
-        std::memcpy(routes, &route, sizeof routes);
-        std::memcpy(by_series, &series, sizeof by_series);
-        for (int j = 0; j < W; ++j)
-            plans[k + j] = Plan{static_cast<Route>(routes[j]),
-                                by_series[j] != 0 ? IncbetaMethod::power_series : IncbetaMethod::shift_power};
+        MethodChoice<D> choice = method_choice<D>(valid);
+        choose_with_large_shapes(choice, a0, b0, x0, swapped ? -lambda : lambda);
+        store_plans<W>(choice.method, swapped, plans + k);
     }
     for (; k < n; ++k) plans[k] = plan_of(a, b, x[k], y[k]);
 }
@@ -175,9 +198,9 @@ LANES_VERSIONS(void, plans_above_one_w,
                (double a, double b, const double *x, const double *y, Plan *plans, std::size_t n),
                plans_above_one_lanes, (a, b, x, y, plans, n))
 
-// The test pow(v, a0) <= 0.7 of plan_of decided without pow away
-// from its threshold v* = 0.7^(1/a0): below v* (1 - 1e-10) it holds and
-// above v* (1 + 1e-10) it fails, since pow is increasing in v and the
+// The test pow(v, a0) <= kSmallPower of the choice decided without pow away
+// from its threshold v* = kSmallPower^(1/a0): below v* (1 - 1e-10) it holds
+// and above v* (1 + 1e-10) it fails, since pow is increasing in v and the
 // library's pow and the rounding of v* err by far less than that margin
 // moves the power (a0 >= 1e-3). In between, and for smaller a0, pow
 // decides.
@@ -188,7 +211,7 @@ struct PowBracket {
 PowBracket pow_bracket(double a0, double b0) {
     PowBracket br{0.0, std::numeric_limits<double>::infinity()}; // every point asks pow
     if (b0 > 1.0 && a0 >= 1e-3 && a0 <= 1.0) {
-        const double v = std::pow(0.7, 1.0 / a0);
+        const double v = std::pow(incbeta_limits::kSmallPower, 1.0 / a0);
         br.lo = v * (1.0 - 1e-10);
         br.hi = v * (1.0 + 1e-10);
     }
@@ -211,41 +234,29 @@ LANE_INLINE void plans_one_above_lanes(double a, double b, const double *x, cons
     for (; k + W <= n; k += W) {
         const D xv = simd::load_full<D>(x + k), yv = simd::load_full<D>(y + k);
         const L valid = arguments_inside<W>(xv, yv);
-        const L swapped = opaque<L>(xv > 0.5);
+        const L swapped = opaque<L>(xv > incbeta_limits::kSwapAbove);
         const D a0 = swapped ? simd::splat<D>(b) : simd::splat<D>(a);
         const D b0 = swapped ? simd::splat<D>(a) : simd::splat<D>(b);
         const D x0 = swapped ? yv : xv;
-        const L b_small = opaque<L>(b0 <= 1.0);
-        const L upper = ~b_small & opaque<L>(x0 >= 0.3);
-        const L near_zero = ~b_small & opaque<L>(x0 < 0.1);
-        L lower = b_small;
-        if (simd::any_lane<W>(near_zero)) {
-            const D scaled = x0 * b0;
-            const D lo = swapped ? simd::splat<D>(br_ba.lo) : simd::splat<D>(br_ab.lo);
-            const D hi = swapped ? simd::splat<D>(br_ba.hi) : simd::splat<D>(br_ab.hi);
-            const L below = near_zero & opaque<L>(scaled < lo);
-            const L open = near_zero & ~below & ~opaque<L>(scaled > hi);
-            lower = lower | below;
+        // The lanes of `which` where pow(v, p) <= bound: the bracket decides
+        // for the test it was formed for, pow lane by lane the rest.
+        const auto pow_at_most = [&](D v, D p, double bound, L which) LANE_INLINE_LAMBDA {
+            L yes = L{}, open = which;
+            if (bound == incbeta_limits::kSmallPower) {
+                const D lo = swapped ? simd::splat<D>(br_ba.lo) : simd::splat<D>(br_ab.lo);
+                const D hi = swapped ? simd::splat<D>(br_ba.hi) : simd::splat<D>(br_ab.hi);
+                yes = which & opaque<L>(v < lo);
+                open = which & ~yes & ~opaque<L>(v > hi);
+            }
             if (simd::any_lane<W>(open))
                 for (int j = 0; j < W; ++j)
-                    if (open[j] && std::pow(scaled[j], a0[j]) <= 0.7) lower[j] = -1;
-        }
-        const L sw = swapped & 1;
-        const L chosen = lower ? sw + static_cast<int>(Route::series_ab)
-                               : (upper ? static_cast<int>(Route::series_ba) - sw
-                                        : sw + static_cast<int>(Route::large_a_ab));
-        const L route = valid ? chosen : L{};
-        const L shift20 = ~opaque<L>(b0 > 15.0);
-        const auto code = [](IncbetaMethod m) { return static_cast<long long>(m); };
-        const L method = upper ? L{} + code(IncbetaMethod::power_series_compl)
-                               : (lower ? L{} + code(IncbetaMethod::power_series)
-                                        : (shift20 ? L{} + code(IncbetaMethod::shift20_large_a)
-                                                   : L{} + code(IncbetaMethod::large_a_expansion)));
-        long long routes[W], methods[W];
-        std::memcpy(routes, &route, sizeof routes);
-        std::memcpy(methods, &method, sizeof methods);
-        for (int j = 0; j < W; ++j)
-            plans[k + j] = Plan{static_cast<Route>(routes[j]), static_cast<IncbetaMethod>(methods[j])};
+                    if (open[j] && std::pow(v[j], p[j]) <= bound) yes[j] = -1;
+            return yes;
+        };
+        MethodChoice<D> choice = method_choice<D>(valid);
+        // Both shapes are at least kTarget here: no tiny-shape series.
+        choose_with_small_shape<false>(choice, a0, b0, x0, incbeta_limits::kTarget, pow_at_most);
+        store_plans<W>(choice.method, swapped, plans + k);
     }
     for (; k < n; ++k) plans[k] = plan_of(a, b, x[k], y[k]);
 }
@@ -267,13 +278,15 @@ struct SeriesTerms {
     double factor[kTableTerms], denom[kTableTerms];
     bool prefactor_formed; // formed at the first point: only then are a and b known to be valid
     PowerPrefactor prefactor;
+    ParameterMemos *memos;
 };
 
-void init_terms(SeriesTerms &terms, double a, double b) {
+void init_terms(SeriesTerms &terms, double a, double b, ParameterMemos *memos) {
     terms.a = a;
     terms.b = b;
     terms.filled = 0;
     terms.prefactor_formed = false;
+    terms.memos = memos;
 }
 
 // The factor and divisor of term k + 1.
@@ -308,12 +321,7 @@ LANE_INLINE typename simd::Lanes<W>::D power_prefactor_lanes(const PowerPrefacto
     for (int j = 0; j < W; ++j) t[j] = std::log(x[j]);
     simd::store_full(t, p.a * simd::load_full<D>(t) - p.u);
     for (int j = 0; j < W; ++j) t[j] = std::exp(t[j]);
-    const D e = simd::load_full<D>(t);
-    switch (p.form) {
-    case PowerPrefactor::Form::log_beta: return e / p.a;
-    case PowerPrefactor::Form::gamma_quotient: return p.q1 * e;
-    default: return ((e * p.q1) * p.q2) / p.t;
-    }
+    return power_prefactor_from_exp(p, simd::load_full<D>(t));
 }
 
 // out[i] = incbeta_power_series(a, b, x[i], kTarget) for i < n, 0 < x[i] < 1:
@@ -325,9 +333,9 @@ template <int W> LANE_INLINE void power_series_lanes(SeriesTerms &terms, const d
     typedef typename simd::Lanes<W>::L L;
     const double a = terms.a;
     const double tol = kTarget / a;
-    const bool prefactor_only = a <= 0.1 * kTarget;
+    const bool prefactor_only = a <= incbeta_limits::kPrefactorOnlyShape * kTarget;
     if (n > 0 && !terms.prefactor_formed) {
-        terms.prefactor = power_prefactor_of(a, terms.b);
+        terms.prefactor = power_prefactor_of(a, terms.b, terms.memos);
         terms.prefactor_formed = true;
     }
     for (std::size_t k = 0; k < n; k += W) {
@@ -339,21 +347,10 @@ template <int W> LANE_INLINE void power_series_lanes(SeriesTerms &terms, const d
         const D r = power_prefactor_lanes<W>(terms.prefactor, xb);
         // A zero or NaN prefactor is the result, as is any prefactor when a is negligible.
         const L summed = simd::opaque<L>(r != 0.0) & simd::opaque<L>(r == r) & (prefactor_only ? 0 : -1);
-        L active = summed;
-        D sum = simd::splat<D>(0.0), c = simd::splat<D>(1.0);
-        // Two terms per test of the lanes: a term after a lane's last one
-        // leaves its sum as it is.
-        for (std::size_t t = 0; simd::any_lane<W>(active); t += 2) {
-            for (std::size_t u = t; u < t + 2; ++u) {
-                double factor, denom;
-                term_factors(terms, u, factor, denom);
-                c = c * factor * xv;
-                const D term = c / denom;
-                sum = active ? sum + term : sum;
-                const D size = term < 0.0 ? -term : term;
-                active = active & simd::opaque<L>(size > tol);
-            }
-        }
+        const auto factors = [&](std::size_t u, double &factor, double &denom) LANE_INLINE_LAMBDA {
+            term_factors(terms, u, factor, denom);
+        };
+        const D sum = power_series_sum(xv, tol, summed, factors);
         const D result = summed ? r * (1.0 + a * sum) : r;
         simd::store<D>(out + k, result, len);
     }
@@ -364,11 +361,9 @@ LANES_VERSIONS(void, power_series_w, (SeriesTerms & terms, const double *x, doub
 
 typedef void (*SeriesFn)(SeriesTerms &, const double *, double *, std::size_t);
 
-// The lane count for a requested width (kWidestLanes: the processor's widest).
-int lanes_for(int width) { return width == kWidestLanes ? simd::lane_width() : width; }
 
 SeriesFn series_for(int width) {
-    return simd::lane_version(lanes_for(width), power_series_w2, power_series_w4,
+    return simd::lane_version(width, power_series_w2, power_series_w4,
                               power_series_w8);
 }
 
@@ -383,7 +378,14 @@ constexpr int kBins = 64;
 constexpr std::size_t kSortFrom = 32;  // fewer points are run as they come
 constexpr double kSortSpread = 40.0;   // terms between the shortest and longest series
 
-void series_by_x(SeriesFn series, SeriesTerms &terms, const double *x, double *out, std::size_t n) {
+// The arrays the sort works in.
+struct SortScratch {
+    std::uint16_t bin_of[kChunk], order[kChunk];
+    double xs[kChunk], vs[kChunk];
+};
+
+void series_by_x(SeriesFn series, SeriesTerms &terms, const double *x, double *out, std::size_t n,
+                 SortScratch &scratch) {
     if (n < kSortFrom) {
         series(terms, x, out, n);
         return;
@@ -398,7 +400,7 @@ void series_by_x(SeriesFn series, SeriesTerms &terms, const double *x, double *o
         series(terms, x, out, n);
         return;
     }
-    std::uint16_t bin_of[kChunk], order[kChunk];
+    std::uint16_t *bin_of = scratch.bin_of, *order = scratch.order;
     std::size_t start[kBins + 1] = {};
     for (std::size_t i = 0; i < n; ++i) {
         // 0 < x < 1 here; the clamp keeps a rounded-up x * kBins inside.
@@ -409,7 +411,7 @@ void series_by_x(SeriesFn series, SeriesTerms &terms, const double *x, double *o
     }
     for (int k = 0; k < kBins; ++k) start[k + 1] += start[k];
     for (std::size_t i = 0; i < n; ++i) order[start[bin_of[i]]++] = static_cast<std::uint16_t>(i);
-    double xs[kChunk] = {}, vs[kChunk];
+    double *xs = scratch.xs, *vs = scratch.vs;
     for (std::size_t j = 0; j < n; ++j) xs[j] = x[order[j]];
     series(terms, xs, vs, n);
     for (std::size_t j = 0; j < n; ++j) out[order[j]] = vs[j];
@@ -419,11 +421,11 @@ void series_by_x(SeriesFn series, SeriesTerms &terms, const double *x, double *o
 // the terms' ratios without x, (a + b + l)/(a + 1 + l) for l < n - 1.
 struct ShiftTerms {
     ShiftSum sum;
-    double factor[40];
+    double factor[static_cast<int>(incbeta_limits::kShiftBelow)];
 };
 
-void form_shift_terms(ShiftTerms &terms, double a, double b, int n) {
-    terms.sum = shift_sum_of(a, b, n);
+void form_shift_terms(ShiftTerms &terms, double a, double b, int n, ParameterMemos *memos) {
+    terms.sum = shift_sum_of(a, b, n, memos);
     for (int i = 1; i <= n - 1; ++i) {
         const double l = i - 1;
         terms.factor[i - 1] = (terms.sum.apb + l) / (terms.sum.ap1 + l);
@@ -453,22 +455,23 @@ void init_side(SideRoutes &side, double a0, double b0) {
     side.large_a_formed = false;
 }
 
-void form_shift(SideRoutes &side) {
+void form_shift(SideRoutes &side, ParameterMemos *memos) {
     int n = static_cast<int>(side.b0);
     double bf = side.b0 - n;
     if (bf == 0.0) {
         n = n - 1;
         bf = 1.0;
     }
-    form_shift_terms(side.shift, bf, side.a0, n);
-    init_terms(side.series, side.a0, bf);
+    form_shift_terms(side.shift, bf, side.a0, n, memos);
+    init_terms(side.series, side.a0, bf, memos);
     side.shift_formed = true;
 }
 
-void form_large_a(SideRoutes &side) {
-    side.shift20 = !(side.b0 > 15.0);
-    if (side.shift20) form_shift_terms(side.shift_by_20, side.b0, side.a0, 20);
-    side.expansion = large_a_of(side.shift20 ? side.b0 + 20.0 : side.b0, side.a0);
+void form_large_a(SideRoutes &side, ParameterMemos *memos) {
+    side.shift20 = !(side.b0 > incbeta_limits::kLargeAFrom);
+    const int shift = incbeta_limits::kLargeAShift;
+    if (side.shift20) form_shift_terms(side.shift_by_20, side.b0, side.a0, shift, memos);
+    side.expansion = large_a_of(side.shift20 ? side.b0 + shift : side.b0, side.a0, memos);
     side.large_a_formed = true;
 }
 
@@ -500,15 +503,10 @@ LANE_INLINE void shift_sum_lanes(const ShiftTerms &terms, const double *x0, cons
         }
         const D xv = simd::load_full<D>(xb), kv = simd::load_full<D>(kb);
         const L summed = simd::opaque<L>(r != 0.0) & simd::opaque<L>(r == r); // a zero or NaN prefactor is the result
-        L active = summed;
-        D d = simd::splat<D>(p.d0), w = d;
-        for (int i = 1; i <= p.n - 1 && simd::any_lane<W>(active); ++i) {
-            const D next = terms.factor[i - 1] * xv * d;
-            d = active ? next : d;
-            w = active ? w + next : w;
-            const L stops = simd::opaque<L>(static_cast<double>(i) > kv) & ~simd::opaque<L>(d > kTarget * w);
-            active = active & ~stops;
-        }
+        // Every lane tests its terms from the first on (a lane's test holds
+        // off by itself until its growing terms are summed).
+        const D w = shift_sum_terms(xv, kv, 0, p.d0, p.n, kTarget, summed,
+                                   [&](int i) LANE_INLINE_LAMBDA { return terms.factor[i - 1]; });
         simd::store<D>(out + k, summed ? r * w : r, len);
     }
 }
@@ -520,7 +518,7 @@ LANES_VERSIONS(void, shift_sum_w,
 typedef void (*ShiftFn)(const ShiftTerms &, const double *, const double *, double *, std::size_t);
 
 ShiftFn shift_for(int width) {
-    return simd::lane_version(lanes_for(width), shift_sum_w2, shift_sum_w4,
+    return simd::lane_version(width, shift_sum_w2, shift_sum_w4,
                               shift_sum_w8);
 }
 
@@ -544,17 +542,20 @@ LANES_VERSIONS(void, t_arguments_w, (double df, const double *t, double *x, doub
 // incbeta_ratio for one parameter pair: the lane versions and the
 // parameter parts of every route are chosen and formed once, then serve
 // every point given to run, in as many calls as the caller makes (a CDF
-// column passes its points chunk by chunk).
+// column passes its points chunk by chunk). It owns the call's memories of
+// parameter functions, which the points taken one by one share. Its tables
+// and chunk arrays come to tens of kilobytes: it lives on the heap, made
+// once per call.
 class RatioColumn {
 public:
     RatioColumn(double a, double b, int width)
         : a_(a), b_(b), series_(series_for(width)), shift_(shift_for(width)),
-          plans_above_one_(simd::lane_version(lanes_for(width), plans_above_one_w2, plans_above_one_w4,
+          plans_above_one_(simd::lane_version(width, plans_above_one_w2, plans_above_one_w4,
                                               plans_above_one_w8)),
-          plans_one_above_(simd::lane_version(lanes_for(width), plans_one_above_w2, plans_one_above_w4,
+          plans_one_above_(simd::lane_version(width, plans_one_above_w2, plans_one_above_w4,
                                               plans_one_above_w8)) {
-        init_terms(terms_ab_, a, b);
-        init_terms(terms_ba_, b, a);
+        init_terms(terms_ab_, a, b, &memos_);
+        init_terms(terms_ba_, b, a, &memos_);
         init_side(sides_[0], a, b);
         init_side(sides_[1], b, a);
         const double inf = std::numeric_limits<double>::infinity();
@@ -562,9 +563,13 @@ public:
         above_one_ = finite && a > 1.0 && b > 1.0;
         one_above_ = finite && min_of(a, b) >= kTarget && min_of(a, b) <= 1.0 && max_of(a, b) > 1.0;
     }
+    RatioColumn(const RatioColumn &) = delete;
+    RatioColumn &operator=(const RatioColumn &) = delete;
 
     // out[i] = incbeta_ratio(a, b, x[i], y[i]) for i < m.
     void run(const double *x, const double *y, std::size_t m, IncbetaResult *out);
+
+    ParameterMemos *memos() { return &memos_; }
 
 private:
     typedef void (*PlansFn)(double, double, const double *, const double *, Plan *, std::size_t);
@@ -573,75 +578,109 @@ private:
     ShiftFn shift_;
     PlansFn plans_above_one_, plans_one_above_;
     bool above_one_, one_above_;
+    ParameterMemos memos_{};
     SeriesTerms terms_ab_, terms_ba_;
     SideRoutes sides_[2];
+    // A chunk's points listed by route, and their arguments (x0, y0) in the
+    // route's order and their values, the routes one after another (route q
+    // from first[q] on).
+    Plan plans_[kChunk];
+    std::uint16_t at_[kRoutes][kChunk];
+    double x0s_[kChunk], y0s_[kChunk], vals_[kChunk], part_[kChunk];
+    SortScratch sort_;
 };
 
 void RatioColumn::run(const double *x, const double *y, std::size_t m, IncbetaResult *out) {
     const double a = a_, b = b_;
-    // The points of a chunk listed by route (Route's values index the
-    // lists), their arguments (x0, y0) and values gathered per route.
-    std::uint16_t at[kRoutes][kChunk];
-    double x0s[kRoutes][kChunk], y0s[kRoutes][kChunk], vals[kRoutes][kChunk], part[kChunk];
-    Plan plans[kChunk];
+    Plan *const plans = plans_;
     for (std::size_t s = 0; s < m; s += kChunk) {
         const std::size_t n = m - s < kChunk ? m - s : kChunk;
-        std::size_t cnt[kRoutes] = {};
+        std::size_t cnt[kRoutes] = {}, first[kRoutes + 1];
         if (above_one_)
             plans_above_one_(a, b, x + s, y + s, plans, n);
         else if (one_above_)
             plans_one_above_(a, b, x + s, y + s, plans, n);
         for (std::size_t i = 0; i < n; ++i) {
             if (!above_one_ && !one_above_) plans[i] = plan_of(a, b, x[s + i], y[s + i]);
-            const int q = static_cast<int>(plans[i].route);
-            at[q][cnt[q]++] = static_cast<std::uint16_t>(i);
+            const int q = index_of(plans[i].route);
+            at_[q][cnt[q]++] = static_cast<std::uint16_t>(i);
         }
-        for (std::size_t j = 0; j < cnt[0]; ++j) {
-            const std::size_t i = s + at[0][j];
-            out[i] = incbeta_ratio(a, b, x[i], y[i]);
+        first[0] = 0;
+        for (int q = 0; q < kRoutes; ++q) first[q + 1] = first[q] + cnt[q];
+
+        const int one = index_of(Route::one_point);
+        for (std::size_t t = 0; t < cnt[one]; ++t) {
+            const std::size_t i = s + at_[one][t];
+            out[i] = incbeta_ratio(a, b, x[i], y[i], &memos_);
         }
-        for (int q = 1; q < kRoutes; ++q) {
-            const bool ba = q % 2 == 0; // the _ba routes have even values
-            for (std::size_t j = 0; j < cnt[q]; ++j) {
-                const std::size_t i = s + at[q][j];
-                x0s[q][j] = ba ? y[i] : x[i];
-                y0s[q][j] = ba ? x[i] : y[i];
+        for (int q = one + 1; q < kRoutes; ++q) {
+            const bool ba = takes_swapped(static_cast<Route>(q));
+            double *const x0 = x0s_ + first[q], *const y0 = y0s_ + first[q];
+            for (std::size_t t = 0; t < cnt[q]; ++t) {
+                const std::size_t i = s + at_[q][t];
+                x0[t] = ba ? y[i] : x[i];
+                y0[t] = ba ? x[i] : y[i];
             }
         }
-        series_by_x(series_, terms_ab_, x0s[1], vals[1], cnt[1]);
-        series_by_x(series_, terms_ba_, x0s[2], vals[2], cnt[2]);
+        // The points of route r: their arguments and values from first[r] on.
+        const auto list = [&](Route r, const double *v) { return v + first[index_of(r)]; };
+        const auto slot = [&](Route r, double *v) { return v + first[index_of(r)]; };
+        const auto count = [&](Route r) { return cnt[index_of(r)]; };
+        series_by_x(series_, terms_ab_, list(Route::series_ab, x0s_), slot(Route::series_ab, vals_),
+                    count(Route::series_ab), sort_);
+        series_by_x(series_, terms_ba_, list(Route::series_ba, x0s_), slot(Route::series_ba, vals_),
+                    count(Route::series_ba), sort_);
         for (int side = 0; side < 2; ++side) {
             SideRoutes &sr = sides_[side];
-            const int qs = static_cast<int>(Route::shift_ab) + side;
-            if (cnt[qs] > 0) {
-                if (!sr.shift_formed) form_shift(sr);
-                shift_(sr.shift, x0s[qs], y0s[qs], vals[qs], cnt[qs]);
-                series_(sr.series, x0s[qs], part, cnt[qs]);
-                for (std::size_t j = 0; j < cnt[qs]; ++j) vals[qs][j] = vals[qs][j] + part[j];
+            const Route shift = side == 0 ? Route::shift_ab : Route::shift_ba;
+            if (const std::size_t k = count(shift)) {
+                if (!sr.shift_formed) form_shift(sr, &memos_);
+                double *v = slot(shift, vals_);
+                shift_(sr.shift, list(shift, x0s_), list(shift, y0s_), v, k);
+                series_(sr.series, list(shift, x0s_), part_, k);
+                for (std::size_t t = 0; t < k; ++t) v[t] = v[t] + part_[t];
             }
-            const int ql = static_cast<int>(Route::large_a_ab) + side;
-            if (cnt[ql] > 0) {
-                if (!sr.large_a_formed) form_large_a(sr);
+            const Route large_a = side == 0 ? Route::large_a_ab : Route::large_a_ba;
+            if (const std::size_t k = count(large_a)) {
+                if (!sr.large_a_formed) form_large_a(sr, &memos_);
+                const double *x0 = list(large_a, x0s_), *y0 = list(large_a, y0s_);
                 if (sr.shift20)
-                    shift_(sr.shift_by_20, x0s[ql], y0s[ql], part, cnt[ql]);
+                    shift_(sr.shift_by_20, x0, y0, part_, k);
                 else
-                    for (std::size_t j = 0; j < cnt[ql]; ++j) part[j] = 0.0;
-                for (std::size_t j = 0; j < cnt[ql]; ++j)
-                    vals[ql][j] = large_a_at(sr.expansion, y0s[ql][j], x0s[ql][j], part[j], 15.0 * kTarget).value;
+                    for (std::size_t t = 0; t < k; ++t) part_[t] = 0.0;
+                double *v = slot(large_a, vals_);
+                const double tol = incbeta_limits::kExpansionTargets * kTarget;
+                for (std::size_t t = 0; t < k; ++t) v[t] = large_a_at(sr.expansion, y0[t], x0[t], part_[t], tol).value;
             }
         }
-        for (int q = 1; q < kRoutes; ++q) {
-            const bool upper = gives_upper(q);
-            for (std::size_t j = 0; j < cnt[q]; ++j) {
-                const double v = vals[q][j];
+        for (int q = one + 1; q < kRoutes; ++q) {
+            const bool upper = gives_upper(static_cast<Route>(q));
+            const double *const v = vals_ + first[q];
+            for (std::size_t t = 0; t < cnt[q]; ++t) {
+                const std::size_t i = at_[q][t];
                 IncbetaResult r;
-                r.method = plans[at[q][j]].method;
-                r.w = upper ? compl_of(v) : v;
-                r.w1 = upper ? v : compl_of(v);
-                out[s + at[q][j]] = r;
+                r.method = plans[i].method;
+                r.w = upper ? compl_of(v[t]) : v[t];
+                r.w1 = upper ? v[t] : compl_of(v[t]);
+                out[s + i] = r;
             }
         }
     }
+}
+
+// A column call's working memory, made once per call on the heap: the
+// ratio's state and the arrays of one chunk of points.
+struct ColumnCall {
+    ColumnCall(double a, double b, int width) : ratio(a, b, width) {}
+    RatioColumn ratio;
+    double xs[kChunk], ys[kChunk]; // the chunk's arguments of the ratio
+    bool needed[kChunk];
+    IncbetaResult res[kChunk];
+    double aux_x[kChunk], aux_y[kChunk]; // left to the caller's prepare step
+};
+
+std::unique_ptr<ColumnCall> column_call(double a, double b, int width) {
+    return std::unique_ptr<ColumnCall>(new ColumnCall(a, b, width));
 }
 
 // The points of a column in chunks, each first given to prepare(s, n)
@@ -650,22 +689,18 @@ void RatioColumn::run(const double *x, const double *y, std::size_t m, IncbetaRe
 // completes point i from that ratio's result, or from nothing (r null)
 // when the point did not need it.
 template <class Prepare, class Need, class Finish>
-void through_ratio(double a, double b, std::size_t m, int width, Prepare prepare, Need need, Finish finish) {
-    RatioColumn ratio(a, b, width);
-    double xs[kChunk], ys[kChunk];
-    bool needed[kChunk];
-    IncbetaResult res[kChunk];
+void through_ratio(ColumnCall &call, std::size_t m, Prepare prepare, Need need, Finish finish) {
     for (std::size_t s = 0; s < m; s += kChunk) {
         const std::size_t n = m - s < kChunk ? m - s : kChunk;
         prepare(s, n);
         std::size_t cnt = 0;
         for (std::size_t i = 0; i < n; ++i) {
-            needed[i] = need(s + i, xs[cnt], ys[cnt]);
-            if (needed[i]) ++cnt;
+            call.needed[i] = need(s + i, call.xs[cnt], call.ys[cnt]);
+            if (call.needed[i]) ++cnt;
         }
-        ratio.run(xs, ys, cnt, res);
+        call.ratio.run(call.xs, call.ys, cnt, call.res);
         std::size_t j = 0;
-        for (std::size_t i = 0; i < n; ++i) finish(s + i, needed[i] ? &res[j++] : nullptr);
+        for (std::size_t i = 0; i < n; ++i) finish(s + i, call.needed[i] ? &call.res[j++] : nullptr);
     }
 }
 
@@ -675,12 +710,14 @@ double nan_value() { return std::numeric_limits<double>::quiet_NaN(); }
 
 void incbeta_ratio_column(double a, double b, const double *x, const double *y, std::size_t m, IncbetaResult *out,
                           int width) {
-    RatioColumn(a, b, width).run(x, y, m, out);
+    std::unique_ptr<RatioColumn>(new RatioColumn(a, b, width))->run(x, y, m, out);
 }
 
 void beta_lower_column(double *v, std::size_t m, double a, double b, int width) {
+    const std::unique_ptr<ColumnCall> call = column_call(a, b, width);
+    ParameterMemos *const memos = call->ratio.memos();
     through_ratio(
-        a, b, m, width, [](std::size_t, std::size_t) {},
+        *call, m, [](std::size_t, std::size_t) {},
         [&](std::size_t i, double &x, double &y) {
             x = v[i];
             y = 1.0 - v[i];
@@ -688,7 +725,7 @@ void beta_lower_column(double *v, std::size_t m, double a, double b, int width) 
         },
         [&](std::size_t i, const IncbetaResult *r) {
             if (!r)
-                v[i] = lower_tail_or_nan(beta_tails(v[i], 1.0 - v[i], a, b));
+                v[i] = lower_tail_or_nan(beta_tails(v[i], 1.0 - v[i], a, b, memos));
             else
                 v[i] = r->ok() ? r->w : nan_value();
         });
@@ -700,12 +737,14 @@ void student_t_lower_column(double *v, std::size_t m, double df, int width) {
         return;
     }
     // The chunk's arguments of the ratio, formed in the lanes.
-    const auto arguments = simd::lane_version(lanes_for(width), t_arguments_w2,
+    const auto arguments = simd::lane_version(width, t_arguments_w2,
                                               t_arguments_w4, t_arguments_w8);
-    double tx[kChunk], ty[kChunk];
+    const std::unique_ptr<ColumnCall> call = column_call(df / 2, 0.5, width);
+    ParameterMemos *const memos = call->ratio.memos();
+    double *const tx = call->aux_x, *const ty = call->aux_y;
     std::size_t first = 0;
     through_ratio(
-        df / 2, 0.5, m, width,
+        *call, m,
         [&](std::size_t s, std::size_t n) {
             arguments(df, v + s, tx, ty, n);
             first = s;
@@ -718,7 +757,7 @@ void student_t_lower_column(double *v, std::size_t m, double df, int width) {
         [&](std::size_t i, const IncbetaResult *r) {
             const double t = v[i];
             if (!r) {
-                v[i] = lower_tail_or_nan(student_t_tails(t, df));
+                v[i] = lower_tail_or_nan(student_t_tails(t, df, memos));
             } else if (!r->ok()) {
                 v[i] = nan_value();
             } else {
@@ -738,26 +777,21 @@ void fisher_f_lower_column(double *v, std::size_t m, double dfn, double dfd, int
         for (std::size_t i = 0; i < m; ++i) v[i] = lower_tail_or_nan(fisher_f_tails(v[i], dfn, dfd));
         return;
     }
+    const std::unique_ptr<ColumnCall> call = column_call(dfd / 2, dfn / 2, width);
+    ParameterMemos *const memos = call->ratio.memos();
     through_ratio(
-        dfd / 2, dfn / 2, m, width, [](std::size_t, std::size_t) {},
+        *call, m, [](std::size_t, std::size_t) {},
         [&](std::size_t i, double &x, double &y) {
             const double f = v[i];
             if (!(f > 0.0)) return false;
-            // x = dfd/(dfd + dfn f) and its complement, as in fisher_f_tails.
-            const double prod = dfn * f;
-            const double dsum = dfd + prod;
-            x = dfd / dsum;
-            if (x > 0.5) {
-                y = prod / dsum;
-                x = 1.0 - y;
-            } else {
-                y = 1.0 - x;
-            }
+            const BetaArgument arg = fisher_f_beta_argument(f, dfn, dfd);
+            x = arg.x;
+            y = arg.y;
             return true;
         },
         [&](std::size_t i, const IncbetaResult *r) {
             if (!r)
-                v[i] = lower_tail_or_nan(fisher_f_tails(v[i], dfn, dfd));
+                v[i] = lower_tail_or_nan(fisher_f_tails(v[i], dfn, dfd, memos));
             else
                 v[i] = r->ok() ? r->w1 : nan_value(); // I_x(dfd/2, dfn/2) is the upper tail of F
         });

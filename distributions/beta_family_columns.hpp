@@ -10,14 +10,16 @@
 #define DISTRIBUTIONS_BETA_FAMILY_COLUMNS_HPP
 
 #include "incbeta_ratio.hpp"
+#include "lanes.hpp"
 
 #include <cstddef>
 
 namespace dist {
 
-// Lane widths: 0 picks the widest the processor supports; 2, 4 or 8 force
-// that width (the tests compare every width with the one-point functions).
-constexpr int kWidestLanes = 0;
+// Lane widths: simd::kWidestLanes picks the widest the processor supports;
+// 2, 4 or 8 ask for that width (the tests compare every width with the
+// one-point functions).
+using simd::kWidestLanes;
 
 // out[i] = incbeta_ratio(a, b, x[i], y[i]) for i < m.
 void incbeta_ratio_column(double a, double b, const double *x, const double *y, std::size_t m,

@@ -1,6 +1,7 @@
 #include "incbeta_methods.hpp"
 #include "log_gamma.hpp"
 #include "numeric_foundations.hpp"
+#include "parameter_memo.hpp"
 
 #include <cmath>
 
@@ -22,10 +23,15 @@ double beta_mean_distance(double a, double b, double x, double y) {
     return ((a - p) - ep) - es * x;
 }
 
-ReducedShape reduced_shape(double a0, double b0) {
+double recip_gamma_of_sum(double a, double b) {
+    const double apb = a + b;
+    return apb > 1.0 ? (1.0 + recip_gamma_minus_one(apb - 1.0)) / apb : 1.0 + recip_gamma_minus_one(apb);
+}
+
+ReducedShape reduced_shape(double a0, double b0, ParameterMemos *memos) {
     // Reduce b0 to (1, 2] by Beta(a0, b0) = ((b0 - 1)/(a0 + b0 - 1)) Beta(a0, b0 - 1).
     ReducedShape r;
-    double u = log_gamma_one_plus(a0);
+    double u = log_gamma_one_plus_of(memos, a0);
     const int n = static_cast<int>(b0 - 1.0);
     if (n >= 1) {
         double c = 1.0;
@@ -37,13 +43,12 @@ ReducedShape reduced_shape(double a0, double b0) {
     }
     r.u = u;
     b0 = b0 - 1.0;
-    const double apb = a0 + b0;
-    r.t = apb > 1.0 ? (1.0 + recip_gamma_minus_one(apb - 1.0)) / apb : 1.0 + recip_gamma_minus_one(apb);
+    r.t = recip_gamma_of_sum(a0, b0);
     r.q2 = 1.0 + recip_gamma_minus_one(b0);
     return r;
 }
 
-BetaPrefactor beta_prefactor_of(double a, double b) {
+BetaPrefactor beta_prefactor_of(double a, double b, ParameterMemos *memos) {
     BetaPrefactor p{};
     p.a = a;
     p.b = b;
@@ -64,12 +69,12 @@ BetaPrefactor beta_prefactor_of(double a, double b) {
             p.y0 = 1.0 / (1.0 + h);
         }
         p.q1 = 0.398942280401433 * std::sqrt(b * p.x0);
-        p.q2 = std::exp(-stirling_corr_diff(a, b));
+        p.q2 = std::exp(-stirling_corr_diff_of(memos, a, b));
         return p;
     }
     if (a0 >= 1.0) {
         p.form = BetaPrefactor::Form::log_beta;
-        p.u = log_beta(a, b);
+        p.u = log_beta_of(memos, a, b);
         return p;
     }
     // a0 < 1: 1/Beta(a, b) from Gamma values near 1 so that the small
@@ -78,12 +83,12 @@ BetaPrefactor beta_prefactor_of(double a, double b) {
     double b0 = max_of(a, b);
     if (b0 >= 8.0) {
         p.form = BetaPrefactor::Form::gamma_quotient;
-        p.u = log_gamma_one_plus(a0) + log_gamma_quotient(a0, b0);
+        p.u = log_gamma_one_plus_of(memos, a0) + log_gamma_quotient_of(memos, a0, b0);
         return p;
     }
     if (b0 > 1.0) {
         p.form = BetaPrefactor::Form::reduced_b;
-        const ReducedShape reduced = reduced_shape(a0, b0);
+        const ReducedShape reduced = reduced_shape(a0, b0, memos);
         p.u = reduced.u;
         p.t = reduced.t;
         p.q2 = reduced.q2;
@@ -91,9 +96,7 @@ BetaPrefactor beta_prefactor_of(double a, double b) {
     }
     // Both parameters at most 1.
     p.form = BetaPrefactor::Form::both_small;
-    const double apb = a + b;
-    const double zz = apb > 1.0 ? (1.0 + recip_gamma_minus_one(a + b - 1.0)) / apb : 1.0 + recip_gamma_minus_one(apb);
-    const double c = (1.0 + recip_gamma_minus_one(a)) * (1.0 + recip_gamma_minus_one(b)) / zz;
+    const double c = (1.0 + recip_gamma_minus_one(a)) * (1.0 + recip_gamma_minus_one(b)) / recip_gamma_of_sum(a, b);
     p.q1 = a0 * c;
     p.q2 = 1.0 + a0 / b0;
     return p;
@@ -141,15 +144,15 @@ double beta_prefactor_at(const BetaPrefactor &p, int mu, double x, double y) {
     return r * p.q1 / p.q2;
 }
 
-double beta_prefactor_scaled(int mu, double a, double b, double x, double y) {
+double beta_prefactor_scaled(int mu, double a, double b, double x, double y, ParameterMemos *memos) {
     if (x == 0.0 || y == 0.0) return 0.0;
-    return beta_prefactor_at(beta_prefactor_of(a, b), mu, x, y);
+    return beta_prefactor_at(beta_prefactor_of(a, b, memos), mu, x, y);
 }
 
-double beta_prefactor(double a, double b, double x, double y) {
+double beta_prefactor(double a, double b, double x, double y, ParameterMemos *memos) {
     // exp_sum(0, e) is exp(e) exactly, so the unscaled prefactor is the
     // scaled one with mu = 0.
-    return beta_prefactor_scaled(0, a, b, x, y);
+    return beta_prefactor_scaled(0, a, b, x, y, memos);
 }
 
 } // namespace dist

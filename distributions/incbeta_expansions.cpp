@@ -1,9 +1,11 @@
 // The continued fraction and the two asymptotic expansions of the
 // incomplete beta ratio.
+#include "error_function.hpp"
 #include "incbeta_methods.hpp"
 #include "incomplete_gamma.hpp"
 #include "log_gamma.hpp"
 #include "numeric_foundations.hpp"
+#include "parameter_memo.hpp"
 
 #include <cmath>
 
@@ -23,7 +25,7 @@ IncgammaResult small_shape_gamma(double b, double z, double r, double eps) {
         return all_on_one_side;
     }
     if (b == 0.5) return incgamma_half(z);
-    const SmallShapeRule rule{0.1 * eps, eps, true, true};
+    const SmallShapeRule rule{0.1 * eps, eps};
     if (z < 1.1) return incgamma_small_x(b, z, rule);
     return incgamma_cont_frac(b, z, r, eps);
 }
@@ -31,8 +33,8 @@ IncgammaResult small_shape_gamma(double b, double z, double r, double eps) {
 
 } // namespace
 
-double incbeta_cont_frac(double a, double b, double x, double y, double lambda, double eps) {
-    const double f = beta_prefactor(a, b, x, y);
+double incbeta_cont_frac(double a, double b, double x, double y, double lambda, double eps, ParameterMemos *memos) {
+    const double f = beta_prefactor(a, b, x, y, memos);
     if (zero_or_nan(f)) return f;
 
     const double c = 1.0 + lambda, c0 = b / a, c1 = 1.0 + 1.0 / a, yp1 = y + 1.0;
@@ -71,7 +73,7 @@ double incbeta_cont_frac(double a, double b, double x, double y, double lambda, 
     return f * r;
 }
 
-double incbeta_asymptotic(double a, double b, double lambda, double eps) {
+double incbeta_asymptotic(double a, double b, double lambda, double eps, ParameterMemos *memos) {
     const double e0 = 1.12837916709551;  // 2/sqrt(pi)
     const double e1 = 0.353553390593274; // 2^(-3/2)
     const int num = 20;                  // largest order; even
@@ -102,7 +104,7 @@ double incbeta_asymptotic(double a, double b, double lambda, double eps) {
     A[1] = (2.0 / 3.0) * r1;
     C[1] = -0.5 * A[1];
     D[1] = -C[1];
-    double j0 = (0.5 / e0) * error_fn_compl_scaled(z0);
+    double j0 = (0.5 / e0) * special::erfcx(z0);
     double j1 = e1;
     double sum = j0 + D[1] * w0 * j1;
 
@@ -142,18 +144,18 @@ double incbeta_asymptotic(double a, double b, double lambda, double eps) {
         sum = sum + (t0 + t1);
         if (std::fabs(t0) + std::fabs(t1) <= eps * sum) break;
     }
-    const double u = std::exp(-stirling_corr_diff(a, b));
+    const double u = std::exp(-stirling_corr_diff_of(memos, a, b));
     return e0 * t * u * sum;
 }
 
-LargeA large_a_of(double a, double b) {
+LargeA large_a_of(double a, double b, ParameterMemos *memos) {
     LargeA p{};
     p.a = a;
     p.b = b;
     p.bm1 = (b - 0.5) - 0.5;  // b - 1
     p.nu = a + 0.5 * p.bm1;   // the expansion's large parameter
     p.gamma_factor = b * (1.0 + recip_gamma_minus_one(b));
-    p.scale = std::exp(-(log_gamma_quotient(b, a) + b * std::log(p.nu)));
+    p.scale = std::exp(-(log_gamma_quotient_of(memos, b, a) + b * std::log(p.nu)));
     const double rnu = 1.0 / p.nu;
     p.v = 0.25 * (rnu * rnu);
     p.formed = 0;
@@ -233,8 +235,9 @@ LargeAExpansion large_a_at(LargeA &p, double x, double y, double partial, double
     return {partial + u * sum, true};
 }
 
-LargeAExpansion incbeta_large_a_expansion(double a, double b, double x, double y, double partial, double eps) {
-    LargeA p = large_a_of(a, b);
+LargeAExpansion incbeta_large_a_expansion(double a, double b, double x, double y, double partial, double eps,
+                                          ParameterMemos *memos) {
+    LargeA p = large_a_of(a, b, memos);
     return large_a_at(p, x, y, partial, eps);
 }
 

@@ -4,6 +4,7 @@
 #include "incbeta_ratio.hpp"
 
 #include "incbeta_methods.hpp"
+#include "incbeta_plan.hpp"
 #include "numeric_foundations.hpp"
 
 #include <cmath>
@@ -47,7 +48,7 @@ IncbetaStatus check_arguments(double a, double b, double x, double y) {
 
 } // namespace
 
-IncbetaResult incbeta_ratio(double a, double b, double x, double y) {
+IncbetaResult incbeta_ratio(double a, double b, double x, double y, ParameterMemos *memos) {
     const IncbetaStatus status = check_arguments(a, b, x, y);
     if (status != IncbetaStatus::ok) return rejected(status);
 
@@ -55,8 +56,9 @@ IncbetaResult incbeta_ratio(double a, double b, double x, double y) {
     if (y == 0.0) return special(1.0, 0.0);
     if (a == 0.0) return special(1.0, 0.0);
     if (b == 0.0) return special(0.0, 1.0);
-    const double eps = max_of(kEpsilon, 1e-15); // accuracy target of every method
-    if (max_of(a, b) < 0.001 * eps) {
+    using namespace incbeta_limits;
+    const double eps = kTarget;
+    if (max_of(a, b) < kNegligibleShapes * eps) {
         // Both parameters negligible: the mass sits at the two ends in the
         // proportion b : a, whatever x is.
         return special(b / (a + b), a / (a + b));
@@ -73,121 +75,73 @@ IncbetaResult incbeta_ratio(double a, double b, double x, double y) {
         return special(w, compl_of(w));
     }
 
+    const IncbetaChoice choice = incbeta_choice(a, b, x, y);
+    const bool swapped = choice.swapped;
+    double a0 = swapped ? b : a, b0 = swapped ? a : b;
+    const double x0 = swapped ? y : x, y0 = swapped ? x : y;
+    const double tol = kExpansionTargets * eps;
     IncbetaResult r;
-    double a0 = a, b0 = b, x0 = x, y0 = y;
-    bool swapped = false;
-    const auto swap_args = [&]() {
-        a0 = b;
-        b0 = a;
-        x0 = y;
-        y0 = x;
-        swapped = true;
-    };
-    const double eps15 = 15.0 * eps;
-
-    // The outcomes shared by both parameter regions.
-    const auto power_lower = [&]() {
-        r.w = incbeta_power_series(a0, b0, x0, eps);
-        r.w1 = compl_of(r.w);
-        r.method = IncbetaMethod::power_series;
-    };
-    const auto power_upper = [&]() {
-        r.w1 = incbeta_power_series(b0, a0, y0, eps);
-        r.w = compl_of(r.w1);
-        r.method = IncbetaMethod::power_series_compl;
-    };
-    // Large-a expansion of the upper tail, optionally after shifting b0 by
-    // 20 so that the expansion's parameter is large enough. Where the
-    // expansion cannot be formed, the running value is the result.
-    const auto large_a_upper = [&](bool shift20) {
-        r.w1 = 0.0;
-        r.method = IncbetaMethod::large_a_expansion;
-        if (shift20) {
-            r.w1 = incbeta_shift_sum(b0, a0, y0, x0, 20, eps);
-            b0 = b0 + 20.0;
-            r.method = IncbetaMethod::shift20_large_a;
+    r.method = choice.method;
+    // The value of the tail the method gives directly, and whether that is
+    // the upper tail in the order (a0, b0, x0).
+    double v = 0.0;
+    bool upper = false;
+    switch (choice.method) {
+    case IncbetaMethod::power_series: v = incbeta_power_series(a0, b0, x0, eps, memos); break;
+    case IncbetaMethod::power_series_compl:
+        v = incbeta_power_series(b0, a0, y0, eps, memos);
+        upper = true;
+        break;
+    case IncbetaMethod::small_b_series: v = incbeta_small_b_series(a0, b0, x0, eps); break;
+    case IncbetaMethod::small_a_series:
+        v = incbeta_small_a_series(a0, b0, x0, eps);
+        upper = true;
+        break;
+    case IncbetaMethod::large_a_expansion:
+    case IncbetaMethod::shift20_large_a:
+        // The upper tail by the large-a expansion on (b0, a0, y0, x0), after
+        // a shift of b0 where it is not yet large enough. Where the
+        // expansion cannot be formed, the running value is the result.
+        if (choice.method == IncbetaMethod::shift20_large_a) {
+            v = incbeta_shift_sum(b0, a0, y0, x0, kLargeAShift, eps, memos);
+            b0 = b0 + kLargeAShift;
         }
-        r.w1 = incbeta_large_a_expansion(b0, a0, y0, x0, r.w1, eps15).value;
-        r.w = compl_of(r.w1);
-    };
-
-    if (min_of(a, b) <= 1.0) {
-        if (x > 0.5) swap_args();
-        if (b0 < min_of(eps, eps * a0)) {
-            r.w = incbeta_small_b_series(a0, b0, x0, eps);
-            r.w1 = compl_of(r.w);
-            r.method = IncbetaMethod::small_b_series;
-        } else if (a0 < min_of(eps, eps * b0) && b0 * x0 <= 1.0) {
-            r.w1 = incbeta_small_a_series(a0, b0, x0, eps);
-            r.w = compl_of(r.w1);
-            r.method = IncbetaMethod::small_a_series;
-        } else if (max_of(a0, b0) > 1.0) {
-            if (b0 <= 1.0) {
-                power_lower();
-            } else if (x0 >= 0.3) {
-                power_upper();
-            } else if (x0 < 0.1 && std::pow(x0 * b0, a0) <= 0.7) {
-                power_lower();
-            } else {
-                large_a_upper(!(b0 > 15.0));
-            }
+        v = incbeta_large_a_expansion(b0, a0, y0, x0, v, tol, memos).value;
+        upper = true;
+        break;
+    case IncbetaMethod::shift_power:
+    case IncbetaMethod::shift_large_a:
+    case IncbetaMethod::shift_shift20_large_a: {
+        // Shift b0 down to (0, 1] by a finite sum, then a method for b0 <= 1.
+        int n = static_cast<int>(b0);
+        b0 = b0 - n;
+        if (b0 == 0.0) {
+            n = n - 1;
+            b0 = 1.0;
+        }
+        v = incbeta_shift_sum(b0, a0, y0, x0, n, eps, memos);
+        if (choice.method == IncbetaMethod::shift_power) {
+            v = v + incbeta_power_series(a0, b0, x0, eps, memos);
         } else {
-            if (a0 >= min_of(0.2, b0)) {
-                power_lower();
-            } else if (std::pow(x0, a0) <= 0.9) {
-                power_lower();
-            } else if (x0 >= 0.3) {
-                power_upper();
-            } else {
-                large_a_upper(true);
+            if (choice.method == IncbetaMethod::shift_shift20_large_a) {
+                v = v + incbeta_shift_sum(a0, b0, x0, y0, kLargeAShift, eps, memos);
+                a0 = a0 + kLargeAShift;
             }
+            // As above, an expansion that cannot be formed leaves the shift
+            // sums as the result.
+            v = incbeta_large_a_expansion(a0, b0, x0, y0, v, tol, memos).value;
         }
-    } else {
-        // Both parameters above 1: lambda measures the distance of x from
-        // the mean a/(a + b); the swap puts x below the mean.
-        double lambda = beta_mean_distance(a, b, x, y);
-        if (lambda < 0.0) {
-            swap_args();
-            lambda = std::fabs(lambda);
-        }
-        if (b0 < 40.0 && b0 * x0 <= 0.7) {
-            power_lower();
-        } else if (b0 < 40.0) {
-            // Shift b0 down to (0, 1] by a finite sum, then a method for b0 <= 1.
-            int n = static_cast<int>(b0);
-            b0 = b0 - n;
-            if (b0 == 0.0) {
-                n = n - 1;
-                b0 = 1.0;
-            }
-            r.w = incbeta_shift_sum(b0, a0, y0, x0, n, eps);
-            if (x0 <= 0.7) {
-                r.w = r.w + incbeta_power_series(a0, b0, x0, eps);
-                r.method = IncbetaMethod::shift_power;
-            } else {
-                r.method = IncbetaMethod::shift_large_a;
-                if (a0 <= 15.0) {
-                    r.w = r.w + incbeta_shift_sum(a0, b0, x0, y0, 20, eps);
-                    a0 = a0 + 20.0;
-                    r.method = IncbetaMethod::shift_shift20_large_a;
-                }
-                // As in large_a_upper, an expansion that cannot be formed
-                // leaves the shift sums as the result.
-                r.w = incbeta_large_a_expansion(a0, b0, x0, y0, r.w, eps15).value;
-            }
-            r.w1 = compl_of(r.w);
-        } else {
-            const double smaller = a0 > b0 ? b0 : a0;
-            if (smaller > 100.0 && lambda <= 0.03 * smaller) {
-                r.w = incbeta_asymptotic(a0, b0, lambda, 100.0 * eps);
-                r.method = IncbetaMethod::asymptotic;
-            } else {
-                r.w = incbeta_cont_frac(a0, b0, x0, y0, lambda, eps15);
-                r.method = IncbetaMethod::cont_frac;
-            }
-            r.w1 = compl_of(r.w);
-        }
+        break;
     }
+    case IncbetaMethod::asymptotic:
+        v = incbeta_asymptotic(a0, b0, choice.lambda, kAsymptoticTargets * eps, memos);
+        break;
+    case IncbetaMethod::cont_frac: v = incbeta_cont_frac(a0, b0, x0, y0, choice.lambda, tol, memos); break;
+    case IncbetaMethod::special_case:
+    case IncbetaMethod::failure: break;
+    }
+    r.w = upper ? compl_of(v) : v;
+    r.w1 = upper ? v : compl_of(v);
     if (swapped) std::swap(r.w, r.w1);
     return r;
 }

@@ -12,6 +12,8 @@
 
 namespace dist {
 
+struct ParameterMemos;
+
 enum class IncbetaStatus {
     ok,
     negative_parameter,   // a < 0 or b < 0 (or NaN)
@@ -56,7 +58,10 @@ struct IncbetaResult {
 // An infinite parameter gives the limit of the distribution: all mass at 1
 // for a = +inf (w = 0 for x < 1), at 0 for b = +inf (w = 1 for x > 0);
 // both infinite leave the limit undefined and give NaN for 0 < x < 1.
-IncbetaResult incbeta_ratio(double a, double b, double x, double y);
+//
+// memos: the running call's memories of parameter functions
+// (parameter_memo.hpp), or null; the result is the same either way.
+IncbetaResult incbeta_ratio(double a, double b, double x, double y, ParameterMemos *memos = nullptr);
 
 } // namespace dist
 

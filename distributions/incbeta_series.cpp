@@ -1,14 +1,18 @@
 // Series for the incomplete beta ratio: the power series in x, the two
 // series for a tiny parameter, and the finite sum that shifts a by n.
 #include "incbeta_methods.hpp"
+#include "digamma.hpp"
+#include "incbeta_plan.hpp"
+#include "incbeta_series_terms.hpp"
 #include "log_gamma.hpp"
 #include "numeric_foundations.hpp"
+#include "parameter_memo.hpp"
 
 #include <cmath>
 
 namespace dist {
 
-PowerPrefactor power_prefactor_of(double a, double b) {
+PowerPrefactor power_prefactor_of(double a, double b, ParameterMemos *memos) {
     // r = x^a / (a Beta(a, b)), with 1/Beta formed from Gamma values near 1
     // when the smaller parameter is below 1.
     PowerPrefactor p{};
@@ -16,63 +20,57 @@ PowerPrefactor power_prefactor_of(double a, double b) {
     const double a0 = min_of(a, b);
     if (a0 >= 1.0) {
         p.form = PowerPrefactor::Form::log_beta;
-        p.u = log_beta(a, b);
+        p.u = log_beta_of(memos, a, b);
         return p;
     }
     double b0 = max_of(a, b);
     if (b0 >= 8.0) {
         p.form = PowerPrefactor::Form::gamma_quotient;
-        p.u = log_gamma_one_plus(a0) + log_gamma_quotient(a0, b0);
+        p.u = log_gamma_one_plus_of(memos, a0) + log_gamma_quotient_of(memos, a0, b0);
         p.q1 = a0 / a;
     } else if (b0 > 1.0) {
         p.form = PowerPrefactor::Form::reduced_b;
-        const ReducedShape reduced = reduced_shape(a0, b0);
+        const ReducedShape reduced = reduced_shape(a0, b0, memos);
         p.u = reduced.u;
         p.t = reduced.t;
         p.q1 = a0 / a;
         p.q2 = reduced.q2;
     } else {
         p.form = PowerPrefactor::Form::both_small;
-        const double apb = a + b;
-        const double z = apb > 1.0 ? (1.0 + recip_gamma_minus_one(apb - 1.0)) / apb : 1.0 + recip_gamma_minus_one(apb);
-        p.q1 = (1.0 + recip_gamma_minus_one(a)) * (1.0 + recip_gamma_minus_one(b)) / z;
-        p.q2 = b / apb;
+        p.q1 = (1.0 + recip_gamma_minus_one(a)) * (1.0 + recip_gamma_minus_one(b)) / recip_gamma_of_sum(a, b);
+        p.q2 = b / (a + b);
     }
     return p;
 }
 
-double incbeta_power_prefactor(double a, double b, double x) {
-    return power_prefactor_at(power_prefactor_of(a, b), x);
+double incbeta_power_prefactor(double a, double b, double x, ParameterMemos *memos) {
+    return power_prefactor_at(power_prefactor_of(a, b, memos), x);
 }
 
-double incbeta_power_series(double a, double b, double x, double eps) {
+double incbeta_power_series(double a, double b, double x, double eps, ParameterMemos *memos) {
     if (x == 0.0) return 0.0;
-    const double r = incbeta_power_prefactor(a, b, x);
-    if (zero_or_nan(r) || a <= 0.1 * eps) return r;
+    const double r = incbeta_power_prefactor(a, b, x, memos);
+    if (zero_or_nan(r) || a <= incbeta_limits::kPrefactorOnlyShape * eps) return r;
 
     // I_x(a, b) = r (1 + a sum_{n>=1} (1-b)_n x^n / (n! (a + n))).
-    double sum = 0.0, n = 0.0, c = 1.0, term;
-    const double tol = eps / a;
-    do {
-        n = n + 1.0;
-        c = c * (0.5 + (0.5 - b / n)) * x;
-        term = c / (a + n);
-        sum = sum + term;
-    } while (std::fabs(term) > tol);
+    const double sum = power_series_sum(x, eps / a, true, [&](std::size_t k, double &factor, double &denom) {
+        const double n = static_cast<double>(k + 1);
+        factor = 0.5 + (0.5 - b / n);
+        denom = a + n;
+    });
     return r * (1.0 + a * sum);
 }
 
 double incbeta_small_a_series(double a, double b, double x, double eps) {
-    const double euler = 0.577215664901533;
     // For a -> 0, 1 - I_x(a, b) = -a (ln x + psi(b) + gamma_E + series) + O(a^2).
     const double bx = b * x;
     double t = x - bx;
     double c;
     if (b * eps <= 0.02) {
-        c = std::log(x) + psi_function(b) + euler + t;
+        c = std::log(x) + special::digamma(b) + special::kEulerGamma + t;
     } else {
         // b large: psi(b) ~ ln b, so ln x + psi(b) is taken as ln(b x).
-        c = std::log(bx) + euler + t;
+        c = std::log(bx) + special::kEulerGamma + t;
     }
     const double tol = 5.0 * eps * std::fabs(c);
     double j = 1.0, s = 0.0, aj;
@@ -106,7 +104,7 @@ double incbeta_small_b_series(double a, double b, double x, double eps) {
     return r * (1.0 + a * s);
 }
 
-ShiftSum shift_sum_of(double a, double b, int n) {
+ShiftSum shift_sum_of(double a, double b, int n, ParameterMemos *memos) {
     ShiftSum p{};
     p.a = a;
     p.b = b;
@@ -123,7 +121,7 @@ ShiftSum shift_sum_of(double a, double b, int n) {
         if (k < p.mu) p.mu = k;
         p.d0 = std::exp(static_cast<double>(-p.mu));
     }
-    p.prefactor = beta_prefactor_of(a, b);
+    p.prefactor = beta_prefactor_of(a, b, memos);
     return p;
 }
 
@@ -145,26 +143,17 @@ int shift_growing_terms(const ShiftSum &p, double x, double y) {
     return k;
 }
 
-double incbeta_shift_sum(double a, double b, double x, double y, int n, double eps) {
-    const ShiftSum p = shift_sum_of(a, b, n);
+double incbeta_shift_sum(double a, double b, double x, double y, int n, double eps, ParameterMemos *memos) {
+    const ShiftSum p = shift_sum_of(a, b, n, memos);
     const double r = beta_prefactor_at(p.prefactor, p.mu, x, y) / a;
     if (n == 1 || zero_or_nan(r)) return r;
 
     // The growing part is summed without a stopping test.
-    double d = p.d0, w = d;
     const int k = shift_growing_terms(p, x, y);
-    for (int i = 1; i <= k; ++i) {
+    const double w = shift_sum_terms(x, static_cast<double>(k), k, p.d0, n, eps, true, [&](int i) {
         const double l = i - 1;
-        d = ((p.apb + l) / (p.ap1 + l)) * x * d;
-        w = w + d;
-    }
-    if (k == n - 1) return r * w;
-    for (int i = k + 1; i <= n - 1; ++i) {
-        const double l = i - 1;
-        d = ((p.apb + l) / (p.ap1 + l)) * x * d;
-        w = w + d;
-        if (!(d > eps * w)) break;
-    }
+        return (p.apb + l) / (p.ap1 + l);
+    });
     return r * w;
 }
 

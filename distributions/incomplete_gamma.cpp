@@ -1,5 +1,8 @@
 #include "incomplete_gamma.hpp"
 
+#include "constants.hpp"
+#include "error_function.hpp"
+#include "log_gamma.hpp"
 #include "numeric_foundations.hpp"
 
 #include <cmath>
@@ -9,9 +12,9 @@ namespace dist {
 
 namespace {
 
-const double kLn10 = 2.30258509299405;
-const double kRecipSqrt2Pi = 0.398942280401433; // 1/sqrt(2*pi)
-const double kSqrtPi = 1.77245385090552;
+using special::kLn10;
+using special::kRecipSqrt2Pi;
+using special::kSqrtPi;
 const double kThird = 0.333333333333333;
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
@@ -25,7 +28,7 @@ const double kBandHalfWidth = 0.00025;
 const double kAsymptoticFrom = 31.0;
 
 // The tolerances of the small-shape evaluations on this side.
-const SmallShapeRule kGammaRule{3.0 * kAcc, kAcc, false, false};
+const SmallShapeRule kGammaRule{3.0 * kAcc, kAcc};
 
 // Loops converge for every admissible input in a few hundred steps at most;
 // the cap only guarantees an end, and reaching it is a failure.
@@ -154,7 +157,7 @@ IncgammaResult finite_sum(double a, double x, int terms) {
         method = IncgammaMethod::finite_sum_integer;
     } else {
         const double rtx = std::sqrt(x);
-        sum = error_fn_compl(rtx);
+        sum = special::erfc(rtx);
         t = std::exp(-x) / (kSqrtPi * rtx);
         n = 0;
         c = -0.5;
@@ -191,7 +194,7 @@ double temme_short_rows(double z, double u) {
 IncgammaResult temme_general(double a, double l, double s, double z, double y, double rta) {
     if (std::fabs(s) <= 2.0 * kEpsilon && a * kEpsilon * kEpsilon > 0.00328) return failed(IncgammaStatus::no_accuracy);
     const double c = std::exp(-y);
-    const double w = 0.5 * error_fn_compl_scaled(std::sqrt(y));
+    const double w = 0.5 * special::erfcx(std::sqrt(y));
     const double u = 1.0 / a;
     z = std::sqrt(z + z);
     if (l < 1.0) z = -z;
@@ -225,8 +228,8 @@ double centred_log_remainder(double l, double s) {
 
 IncgammaResult incgamma_half(double x) {
     const double rtx = std::sqrt(x);
-    if (x < 0.25) return from_p(error_fn(rtx), IncgammaMethod::erf_half);
-    return from_q(error_fn_compl(rtx), IncgammaMethod::erfc_half);
+    if (x < 0.25) return from_p(special::erf(rtx), IncgammaMethod::erf_half);
+    return from_q(special::erfc(rtx), IncgammaMethod::erfc_half);
 }
 
 IncgammaResult incgamma_small_x(double a, double x, const SmallShapeRule &rule) {
@@ -240,14 +243,12 @@ IncgammaResult incgamma_small_x(double a, double x, const SmallShapeRule &rule) 
         t = c / (a + an);
         sum = sum + t;
     } while (std::fabs(t) > tol && ++steps < kMaxIterations);
-    const double sixth = rule.sixth_by_division ? sum / 6.0 : sum * 0.16666666666666666;
-    const double j = a * x * ((sixth - 0.5 / (a + 2.0)) * x + 1.0 / (a + 1.0));
+    const double j = a * x * ((sum / 6.0 - 0.5 / (a + 2.0)) * x + 1.0 / (a + 1.0));
     const double z = a * std::log(x);
     const double h = recip_gamma_minus_one(a);
     const double g = 1.0 + h;
 
-    const bool p_directly =
-        x < 0.25 ? !(z > -0.13394) : (rule.form_by_division ? a >= x / 2.59 : !(x * 0.3861003861003861 > a));
+    const bool p_directly = x < 0.25 ? !(z > -0.13394) : a >= x / 2.59;
     if (p_directly) return capped(from_p(std::exp(z) * g * (0.5 + (0.5 - j)), IncgammaMethod::small_x_series), steps);
     // P is close to 1: Q from exp(z) - 1 and 1/Gamma(a+1) - 1 keeps its
     // relative accuracy.
@@ -347,10 +348,8 @@ IncgammaResult incgamma_ratio(double a, double x) {
 double gamma_function(double a) {
     if (a >= 1000.0) return 0.0;
     if (a >= 15.0) {
-        static const double h[] = {0.0833333333333333, -0.00277777777770481, 0.000793650663183693,
-                                   -0.000595156336428591, 0.000820756370353826};
         const double t = 1.0 / (a * a);
-        const double g = 0.4189385332046727 + poly_eval(h, t) / a + (a - 0.5) * (std::log(a) - 1.0);
+        const double g = special::kLnSqrt2PiMinusHalf + poly_eval(kStirling, t) / a + (a - 0.5) * (std::log(a) - 1.0);
         if (g > 0.99999 * kExpArgMax) return 0.0;
         return std::exp(g);
     }

@@ -9,9 +9,10 @@
 // Mathematical Software 12(4), 1986, 377-393, at its highest accuracy level
 // (about 14 digits); the coefficient rows of Temme's expansion and the
 // rational approximations are the ones tabulated for that method, to 15
-// digits. Temme's expansion: N. M. Temme, "The asymptotic expansion of the
-// incomplete gamma functions", SIAM Journal on Mathematical Analysis 10(4),
-// 1979, 757-766.
+// digits; erf, erfc and exp(x^2) erfc(x) are the special functions' (W. J.
+// Cody's approximations, special/error_function.hpp). Temme's expansion:
+// N. M. Temme, "The asymptotic expansion of the incomplete gamma
+// functions", SIAM Journal on Mathematical Analysis 10(4), 1979, 757-766.
 #ifndef DISTRIBUTIONS_INCOMPLETE_GAMMA_HPP
 #define DISTRIBUTIONS_INCOMPLETE_GAMMA_HPP
 
@@ -60,15 +61,12 @@ struct IncgammaResult {
 // precision (about 14 digits). On failure p and q are NaN.
 IncgammaResult incgamma_ratio(double a, double x);
 
-// The small-shape evaluations (a <= 1), shared with the large-a expansion
-// of the incomplete beta ratio. The two callers were written with slightly
-// different tolerances and roundings, and each keeps its own so that its
-// results stay as they are.
+// The tolerances of the small-shape evaluations (a <= 1), shared with the
+// large-a expansion of the incomplete beta ratio, which asks for a tighter
+// accuracy than this side's 14 digits.
 struct SmallShapeRule {
-    double series_tol;       // the series stops at a term below series_tol/(a + 1)
-    double cont_frac_tol;    // the continued fraction stops at relative change below this
-    bool sixth_by_division;  // the series tail uses sum/6 rather than sum*0.16666666666666666
-    bool form_by_division;   // P is formed directly when a >= x/2.59 rather than when x*(1/2.59) <= a
+    double series_tol;    // the series stops at a term below series_tol/(a + 1)
+    double cont_frac_tol; // the continued fraction stops at relative change below this
 };
 
 // P(1/2, x) = erf(sqrt(x)), through erfc for x >= 1/4.
@@ -83,7 +81,9 @@ IncgammaResult incgamma_small_x(double a, double x, const SmallShapeRule &rule);
 // the recurrences stay far from overflow unscaled.
 IncgammaResult incgamma_cont_frac(double a, double x, double r, double tol);
 
-// Gamma(a) for 1 <= a < 1000 (0 where it would overflow; 0 from a = 1000 on).
+// Gamma(a) for 1 <= a < 1000 (0 where it would overflow; 0 from a = 1000 on):
+// a rational approximation after the recurrence below 15, Stirling's
+// series with the coefficients of log_gamma.hpp from 15 on.
 double gamma_function(double a);
 
 // x - 1 - ln(x) for x > 0, accurate near x = 1.

@@ -1,27 +1,15 @@
 #include "log_gamma.hpp"
 
 #include "numeric_foundations.hpp"
-#include "parameter_memo.hpp"
+
+#include "constants.hpp"
 
 #include <cmath>
-#include <limits>
 
 namespace dist {
 
-namespace {
-// The memories of the CDF call running on this thread, if any.
-thread_local ParameterMemos *g_active_memos = nullptr;
-} // namespace
-
-ParameterMemoScope::ParameterMemoScope() : previous_(g_active_memos) { g_active_memos = &memos_; }
-ParameterMemoScope::~ParameterMemoScope() { g_active_memos = previous_; }
-
 
 namespace {
-
-// Stirling remainder series: del(x) = S(1/x^2)/x for large x.
-const double kStirling[6] = {0.0833333333333333,    -0.00277777777760991, 0.00079365066682539,
-                             -0.00059520293135187,  0.000837308034031215, -0.00165322962780713};
 
 // Weighted Stirling series W for the difference del(b) - del(a + b): x is
 // b/(a + b), t = (1/b)^2. The sums s_k = (1 - x^k)/(1 - x) come from the
@@ -36,9 +24,6 @@ double stirling_weighted(double x, double t) {
     const double *c = kStirling;
     return ((((c[5] * s11 * t + c[4] * s9) * t + c[3] * s7) * t + c[2] * s5) * t + c[1] * s3) * t + c[0];
 }
-
-const double kHalfLog2Pi = 0.918938533204673;          // 0.5 ln(2 pi)
-const double kHalfLog2PiMinusHalf = 0.418938533204673; // 0.5 (ln(2 pi) - 1)
 
 } // namespace
 
@@ -111,7 +96,6 @@ static double log_gamma_one_plus_computed(double a) {
 }
 
 double log_gamma_one_plus(double a) {
-    if (ParameterMemos *memos = g_active_memos) return remembered(memos->log_gamma_one_plus, log_gamma_one_plus_computed, a);
     return log_gamma_one_plus_computed(a);
 }
 
@@ -138,7 +122,7 @@ double log_gamma_positive(double a) {
     const double ra = 1.0 / a;
     const double t = ra * ra;
     const double w = poly_eval(kStirling, t) / a;
-    return kHalfLog2PiMinusHalf + w + (a - 0.5) * (std::log(a) - 1.0);
+    return special::kLnSqrt2PiMinusHalf + w + (a - 0.5) * (std::log(a) - 1.0);
 }
 
 double log_gamma_sum(double a, double b) {
@@ -177,7 +161,6 @@ static double log_gamma_quotient_computed(double a, double b) {
 }
 
 double log_gamma_quotient(double a, double b) {
-    if (ParameterMemos *memos = g_active_memos) return remembered(memos->log_gamma_quotient, log_gamma_quotient_computed, a, b);
     return log_gamma_quotient_computed(a, b);
 }
 
@@ -194,7 +177,6 @@ static double stirling_corr_diff_computed(double a0, double b0) {
 }
 
 double stirling_corr_diff(double a0, double b0) {
-    if (ParameterMemos *memos = g_active_memos) return remembered(memos->stirling_corr_diff, stirling_corr_diff_computed, a0, b0);
     return stirling_corr_diff_computed(a0, b0);
 }
 
@@ -226,7 +208,7 @@ static double log_beta_computed(double a0, double b0) {
         const double c = h / (1.0 + h);
         const double u = -(a - 0.5) * std::log(c);
         const double v = b * log_one_plus(h);
-        const double base = (-0.5 * std::log(b) + kHalfLog2Pi) + w;
+        const double base = (-0.5 * std::log(b) + special::kLnSqrt2Pi) + w;
         if (u > v) return (base - v) - u;
         return (base - u) - v;
     }
@@ -265,79 +247,7 @@ static double log_beta_computed(double a0, double b0) {
 }
 
 double log_beta(double a0, double b0) {
-    if (ParameterMemos *memos = g_active_memos) return remembered(memos->log_beta, log_beta_computed, a0, b0);
     return log_beta_computed(a0, b0);
-}
-
-double psi_function(double x) {
-    static const double p1[7] = {0.0089538502298197, 4.77762828042627, 142.441585084029, 1186.45200713425,
-                                 3633.51846806499,   4138.10161269013, 1305.60269827897};
-    static const double q1[6] = {44.8452573429826, 520.752771467162, 2210.0079924783,
-                                 3641.27349079381, 1908.310765963,   6.91091682714533e-06};
-    static const double p2[4] = {-2.12940445131011, -7.01677227766759, -4.48616543918019, -0.648157123766197};
-    static const double q2[4] = {32.2703493791143, 89.2920700481861, 54.6117738103215, 7.77788548522962};
-    const double piov4 = 0.785398163397448;
-    const double x0 = 1.4616321449683622; // positive zero of psi
-    const double imax = std::numeric_limits<int>::max();
-    const double rmax = 1.0 / kEpsilon;
-    const double xmax1 = imax < rmax ? imax : rmax;
-
-    double aug = 0.0;
-    if (x < 0.5) {
-        // Reflection psi(1 - x) = psi(x) + pi cot(pi x), evaluated with the
-        // argument reduced to [0, pi/4] so that no accuracy is lost near the
-        // poles.
-        if (std::fabs(x) <= 1e-9) {
-            if (x == 0.0) return 0.0;
-            aug = -1.0 / x; // pi cot(pi x) ~ 1/x
-        } else {
-            double w = -x;
-            double sgn = piov4;
-            if (w <= 0.0) {
-                w = -w;
-                sgn = -sgn;
-            }
-            if (w >= xmax1) return 0.0;
-            int nq = trunc_to_int(w);
-            w = w - nq;
-            const double w4 = 4.0 * w;
-            nq = trunc_to_int(w4);
-            w = 4.0 * (w - 0.25 * nq);
-            int n = nq / 2;
-            if (n + n != nq) w = 1.0 - w;
-            const double z = piov4 * w;
-            int m = n / 2;
-            if (m + m != n) sgn = -sgn;
-            n = (nq + 1) / 2;
-            m = 2 * (n / 2);
-            if (m != n) {
-                aug = sgn * (std::sin(z) / std::cos(z)) * 4.0;
-            } else {
-                if (z == 0.0) return 0.0; // pole
-                aug = sgn * (std::cos(z) / std::sin(z)) * 4.0;
-            }
-        }
-        x = 1.0 - x;
-    }
-    if (x <= 3.0) {
-        // Rational approximation in x with the zero x0 of psi factored out.
-        double den = x, upper = p1[0] * x;
-        for (int i = 1; i <= 5; ++i) {
-            den = (den + q1[i - 1]) * x;
-            upper = (upper + p1[i]) * x;
-        }
-        return ((upper + p1[6]) / (den + q1[5])) * (x - x0) + aug;
-    }
-    if (x >= xmax1) return aug + std::log(x);
-    // Asymptotic form ln x - 1/(2x) + R(1/x^2).
-    const double w = 1.0 / (x * x);
-    double den = w, upper = p2[0] * w;
-    for (int i = 1; i <= 3; ++i) {
-        den = (den + q2[i - 1]) * w;
-        upper = (upper + p2[i]) * w;
-    }
-    aug = upper / (den + q2[3]) - 0.5 / x + aug;
-    return aug + std::log(x);
 }
 
 } // namespace dist

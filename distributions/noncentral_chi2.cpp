@@ -2,6 +2,7 @@
 
 #include "gamma_family.hpp"
 #include "incomplete_gamma.hpp"
+#include "log_gamma.hpp"
 #include "numeric_foundations.hpp"
 
 #include <cmath>
@@ -13,7 +14,7 @@ namespace {
 const double kRelTol = 1e-5;  // relative summation tolerance
 const double kFloor = 1e-20;  // sums below this are negligible
 const double kMinCap = 1000;  // fewest terms a pass may take before the cap applies
-const double kTwoPi = 6.283185307179586;
+using special::kTwoPi;
 
 // Whether a pass may end after adding `term` (previous term `prev`, running
 // sum `sum`, at most `left` terms still to come in this direction).
@@ -57,7 +58,7 @@ Tails noncentral_chi2_tails(double x, double df, double pnonc) {
     const bool huge_centre = centre >= 2147483648.0;
     double centre_weight;
     if (!huge_centre) {
-        centre_weight = std::exp(centre * std::log(lambda) - lambda - log_gamma_rational(centre + 1.0));
+        centre_weight = std::exp(centre * std::log(lambda) - lambda - log_gamma_positive(centre + 1.0));
     } else {
         // c ln(lambda) - lambda - ln Gamma(c+1) is the small difference of
         // numbers near 1e13 and more; with Stirling's series and
@@ -77,7 +78,7 @@ Tails noncentral_chi2_tails(double x, double df, double pnonc) {
     double d = df_centre * 0.5;
     double drop;
     if (!huge_centre) {
-        drop = std::exp(d * std::log(h) - h - log_gamma_rational(1.0 + d));
+        drop = std::exp(d * std::log(h) - h - log_gamma_positive(1.0 + d));
     } else {
         // The same quantity as -d (h/d - 1 - ln(h/d)) - ln sqrt(2 pi d) - 1/(12 d).
         drop = std::exp(-d * x_minus_one_minus_log(h / d) - 0.5 * std::log(kTwoPi * d) - 1.0 / (12.0 * d));

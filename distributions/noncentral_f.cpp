@@ -2,6 +2,7 @@
 
 #include "beta_family.hpp"
 #include "incbeta_ratio.hpp"
+#include "log_gamma.hpp"
 #include "numeric_foundations.hpp"
 
 #include <cmath>
@@ -23,6 +24,7 @@ struct MixtureSetup {
     double xx, yy;      // argument of the incomplete beta ratios and 1 - xx
     double beta_centre; // I_xx(a, b) at the central index
     const NoncentralFParameters *p;
+    ParameterMemos *memos;
 };
 
 // The sum from term j = 0 onwards, or a failed ratio.
@@ -39,7 +41,7 @@ struct PartialSum {
 PartialSum sum_from_zero(const MixtureSetup &m) {
     const NoncentralFParameters &p = *m.p;
     double a = p.dfn / 2;
-    IncbetaResult ratio = incbeta_ratio(a, p.b, m.xx, m.yy);
+    IncbetaResult ratio = incbeta_ratio(a, p.b, m.xx, m.yy, m.memos);
     if (!ratio.ok()) return {ratio.w, false};
     double bet = ratio.w;
     // Difference I(a) - I(a + 1) = Gamma(a + b)/(Gamma(a + 1) Gamma(b)) x^a y^b.
@@ -60,7 +62,7 @@ PartialSum sum_from_zero(const MixtureSetup &m) {
         if (bet < 1e-12 * bet_direct) {
             // The subtraction has cancelled most digits; what is left would
             // be rounding error scaled up by the growing Poisson weights.
-            ratio = incbeta_ratio(a, p.b, m.xx, m.yy);
+            ratio = incbeta_ratio(a, p.b, m.xx, m.yy, m.memos);
             if (!ratio.ok()) return {ratio.w, false};
             bet = ratio.w;
             bet_direct = bet;
@@ -146,20 +148,20 @@ NoncentralFParameters noncentral_f_prepare(double dfn, double dfd, double pnonc)
     p.centre = std::trunc(p.poisson_mean);
     if (p.centre == 0) p.centre = 1;
     p.centre_weight =
-        std::exp(-p.poisson_mean + p.centre * std::log(p.poisson_mean) - log_gamma_rational(p.centre + 1));
+        std::exp(-p.poisson_mean + p.centre * std::log(p.poisson_mean) - log_gamma_positive(p.centre + 1));
     p.b = dfd / 2;
     p.a = dfn / 2 + p.centre;
     const double b = p.b, a = p.a;
-    p.lg_down = log_gamma_rational(a + b) - log_gamma_rational(a + 1) - log_gamma_rational(b);
-    p.lg_up = log_gamma_rational(a - 1 + b) - log_gamma_rational(a) - log_gamma_rational(b);
+    p.lg_down = log_gamma_positive(a + b) - log_gamma_positive(a + 1) - log_gamma_positive(b);
+    p.lg_up = log_gamma_positive(a - 1 + b) - log_gamma_positive(a) - log_gamma_positive(b);
     const double a0 = dfn / 2;
-    p.lg_zero = log_gamma_rational(a0 + b) - log_gamma_rational(a0 + 1) - log_gamma_rational(b);
+    p.lg_zero = log_gamma_positive(a0 + b) - log_gamma_positive(a0 + 1) - log_gamma_positive(b);
     return p;
 }
 
-Tails noncentral_f_tails_prepared(const NoncentralFParameters &p, double f) {
+Tails noncentral_f_tails_prepared(const NoncentralFParameters &p, double f, ParameterMemos *memos) {
     if (!(f > 0.0)) return Tails{0.0, 1.0};
-    if (p.pnonc < 1e-10) return fisher_f_tails(f, p.dfn, p.dfd);
+    if (p.pnonc < 1e-10) return fisher_f_tails(f, p.dfn, p.dfd, memos);
     if (!p.in_range) {
         const double nan = std::numeric_limits<double>::quiet_NaN();
         return Tails{nan, nan};
@@ -168,18 +170,14 @@ Tails noncentral_f_tails_prepared(const NoncentralFParameters &p, double f) {
 
     MixtureSetup m;
     m.p = &p;
-    const double prod = p.dfn * f;
-    const double dsum = p.dfd + prod;
-    m.yy = p.dfd / dsum;
-    if (m.yy > 0.5) {
-        m.xx = prod / dsum;
-        m.yy = 1.0 - m.xx;
-    } else {
-        m.xx = 1.0 - m.yy;
-    }
+    m.memos = memos;
+    // x = dfn f/(dfd + dfn f), the complement of the central F's argument.
+    const BetaArgument arg = fisher_f_beta_argument(f, p.dfn, p.dfd);
+    m.xx = arg.y;
+    m.yy = arg.x;
     // dfn f underflowed: every incomplete beta value of the sum is 0.
     if (m.xx == 0.0) return Tails{0.0, 1.0};
-    const IncbetaResult centre = incbeta_ratio(p.a, p.b, m.xx, m.yy);
+    const IncbetaResult centre = incbeta_ratio(p.a, p.b, m.xx, m.yy, memos);
     if (!centre.ok()) return failed_tails();
     m.beta_centre = centre.w;
 

@@ -13,6 +13,8 @@
 
 namespace dist {
 
+struct ParameterMemos;
+
 // P(F <= f) and its complement 0.5 + (0.5 - lower). A point f <= 0 or NaN
 // gives (0, 1); pnonc below 1e-10 gives the central F. A noncentrality of
 // 2^32 or more, or an infinite number of degrees of freedom, is outside the
@@ -37,7 +39,9 @@ struct NoncentralFParameters {
 };
 
 NoncentralFParameters noncentral_f_prepare(double dfn, double dfd, double pnonc);
-Tails noncentral_f_tails_prepared(const NoncentralFParameters &p, double f);
+// memos: the running call's memories of parameter functions
+// (parameter_memo.hpp), or null; the result is the same either way.
+Tails noncentral_f_tails_prepared(const NoncentralFParameters &p, double f, ParameterMemos *memos = nullptr);
 
 } // namespace dist
 

@@ -1,19 +1,21 @@
 // Scalar building blocks of the distribution library: exponent limits,
-// polynomial evaluation, the error function and its complement, exp(x) - 1,
-// 1/Gamma(a+1) - 1, a rational log-gamma, the series for x - ln(1 + x) near
-// 0, and small utilities. Every routine takes its arguments by value and
-// keeps no state.
+// polynomial evaluation, exp(x) - 1, 1/Gamma(a+1) - 1, the series for
+// x - ln(1 + x) near 0, and small utilities. Every routine takes its
+// arguments by value and keeps no state. The error function family and the
+// mathematical constants are the special functions' (special/
+// error_function.hpp, special/constants.hpp).
 //
-// The rational approximations (erf, erfc, exp(x) - 1, 1/Gamma(a+1) - 1) are
-// those of the method of A. R. DiDonato and A. H. Morris, "Computation of
-// the incomplete gamma function ratios and their inverse", ACM Transactions
-// on Mathematical Software 12(4), 1986, 377-393, and "Algorithm 708:
+// The rational approximations (exp(x) - 1, 1/Gamma(a+1) - 1) are those of
+// the method of A. R. DiDonato and A. H. Morris, "Computation of the
+// incomplete gamma function ratios and their inverse", ACM Transactions on
+// Mathematical Software 12(4), 1986, 377-393, and "Algorithm 708:
 // significant digit computation of the incomplete beta function ratios",
 // ACM TOMS 18(3), 1992, 360-373, with their coefficients to the 15 digits
-// given for that method. The rational ln Gamma of log_gamma_rational (a
-// fit on [2, 3] and Stirling's series) serves the noncentral sums.
+// given for that method.
 #ifndef DISTRIBUTIONS_NUMERIC_FOUNDATIONS_HPP
 #define DISTRIBUTIONS_NUMERIC_FOUNDATIONS_HPP
+
+#include "constants.hpp"
 
 #include <limits>
 
@@ -24,11 +26,11 @@ constexpr double kEpsilon = std::numeric_limits<double>::epsilon();
 
 // Safe bounds for arguments of exp, with a margin of 1e-5 relative: exp of
 // kExpArgMax (about 709.78) is finite, exp of kExpArgMin (about -708.39)
-// stays above the smallest normalised double. ln 2 is taken to 14 digits.
-constexpr double kLn2Short = 0.69314718055995;
-constexpr double kExpArgMax = 0.99999 * (static_cast<double>(std::numeric_limits<double>::max_exponent) * kLn2Short);
+// stays above the smallest normalised double.
+constexpr double kExpArgMax =
+    0.99999 * (static_cast<double>(std::numeric_limits<double>::max_exponent) * special::kLn2);
 constexpr double kExpArgMin =
-    0.99999 * (static_cast<double>(std::numeric_limits<double>::min_exponent - 1) * kLn2Short);
+    0.99999 * (static_cast<double>(std::numeric_limits<double>::min_exponent - 1) * special::kLn2);
 
 // c[0] + c[1]*x + ... + c[n-1]*x^(n-1) by Horner's rule; n >= 1. The one
 // polynomial evaluator of the library: every coefficient table is stored
@@ -43,23 +45,11 @@ double poly_eval(const double (&c)[N], double x) {
     return poly_eval(c, N, x);
 }
 
-// erf(x).
-double error_fn(double x);
-
-// erfc(x).
-double error_fn_compl(double x);
-
-// exp(x*x)*erfc(x).
-double error_fn_compl_scaled(double x);
-
 // exp(x) - 1 without cancellation for small |x|.
 double exp_minus_one(double x);
 
 // 1/Gamma(a+1) - 1 for -0.5 <= a <= 1.5.
 double recip_gamma_minus_one(double a);
-
-// ln Gamma(x) for x > 0.
-double log_gamma_rational(double x);
 
 // u - ln(1 + u) + w1 by the rational series in r = u/(u + 2), for |u| up to
 // about 0.2: the shared core of x - ln(1 + x) (beta side) and x - 1 - ln x

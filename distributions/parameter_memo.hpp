@@ -3,22 +3,23 @@
 // A CDF call evaluates such a function with the same arguments at every
 // point of its column, or, where a point enters a parameter (the count of
 // the negative binomial), with the few values that recur; the memory makes
-// that work happen once per distinct argument set without a change to the
-// callers. The same memory serves the count CDFs, whose whole result is a
-// function of a count that recurs along the column (cdf_gateway.hpp).
+// that work happen once per distinct argument set. The same memory serves
+// the count CDFs, whose whole result is a function of a count that recurs
+// along the column (cdf_gateway.hpp).
 //
 // Arguments are matched by their bit patterns, so +0 and -0 are told
 // apart and a NaN argument is remembered like any other; a remembered
 // result is the one the function returned for exactly those arguments, so
 // every result is bit for bit that of the plain function.
 //
-// The memory belongs to one call: a beta-side CDF gateway makes a
-// ParameterMemoScope on its stack for the duration of its call, and the
-// remembering functions use it while it exists (on that thread) and compute
-// afresh otherwise. Nothing is kept from one call to the next, and
-// concurrent calls on other threads never see each other's entries.
+// The memory belongs to one call: a CDF gateway (or a column function)
+// creates a ParameterMemos and passes it to the functions that form
+// parameter parts; a null pointer there means computing afresh. Nothing is
+// kept from one call to the next, and concurrent calls never share one.
 #ifndef DISTRIBUTIONS_PARAMETER_MEMO_HPP
 #define DISTRIBUTIONS_PARAMETER_MEMO_HPP
+
+#include "log_gamma.hpp"
 
 #include <cstdint>
 #include <cstring>
@@ -75,7 +76,7 @@ inline double remembered(ParameterMemo<2, Entries> &memo, Fn fn, double a, doubl
     return v;
 }
 
-// The memories of the four remembering functions of log_gamma.cpp.
+// The memories of one call for the four parameter functions below.
 struct ParameterMemos {
     ParameterMemo<1, 16> log_gamma_one_plus;
     ParameterMemo<2, 64> log_gamma_quotient;
@@ -83,19 +84,20 @@ struct ParameterMemos {
     ParameterMemo<2, 64> log_beta;
 };
 
-// While it exists, the parameter functions called on this thread remember
-// their results in it (scopes nest: the innermost one is used).
-class ParameterMemoScope {
-public:
-    ParameterMemoScope();
-    ~ParameterMemoScope();
-    ParameterMemoScope(const ParameterMemoScope &) = delete;
-    ParameterMemoScope &operator=(const ParameterMemoScope &) = delete;
-
-private:
-    ParameterMemos memos_{};
-    ParameterMemos *previous_;
-};
+// The parameter functions of log_gamma.hpp through a call's memories, or
+// computed afresh when memos is null.
+inline double log_gamma_one_plus_of(ParameterMemos *memos, double a) {
+    return memos ? remembered(memos->log_gamma_one_plus, log_gamma_one_plus, a) : log_gamma_one_plus(a);
+}
+inline double log_gamma_quotient_of(ParameterMemos *memos, double a, double b) {
+    return memos ? remembered(memos->log_gamma_quotient, log_gamma_quotient, a, b) : log_gamma_quotient(a, b);
+}
+inline double stirling_corr_diff_of(ParameterMemos *memos, double a, double b) {
+    return memos ? remembered(memos->stirling_corr_diff, stirling_corr_diff, a, b) : stirling_corr_diff(a, b);
+}
+inline double log_beta_of(ParameterMemos *memos, double a, double b) {
+    return memos ? remembered(memos->log_beta, log_beta, a, b) : log_beta(a, b);
+}
 
 } // namespace dist
 

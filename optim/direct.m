@@ -5,13 +5,15 @@
 %   [x, fval, state] = direct(state)
 %   [x, fval, state] = direct(state, max_evaluations, max_iterations)
 %
-%   Runs the boxpart plug-in until a stopping rule holds. objective is a
-%   function handle or a function name, called as objective(x, extra...)
-%   with x a column of n doubles; the first element of what it returns is
-%   the value. lower and upper are the n finite bounds of the box
-%   (lower < upper).
+%   Runs the boxpart plug-in (boxpart_batch for the vectorized and locally
+%   biased forms) until a stopping rule holds. objective is a function
+%   handle or a function name, called as objective(x, extra...) with x a
+%   column of n doubles; it returns the value, a real scalar (any other
+%   value stops the search with an error). lower and upper are the n finite
+%   bounds of the box (lower < upper).
 %
-%   options is a struct (or []) with any of these fields:
+%   options is a struct (or []) with any of these fields (names match in
+%   any case):
 %     max_evaluations        evaluation budget, the centre included (2000):
 %                            a whole number from 1 to 2147483647. The search
 %                            stops with status 1 when the next division
@@ -39,10 +41,25 @@
 %                            candidate levels.
 %     show_progress          true prints one line per iteration:
 %                            Iter: ...   fbest: ...    fn evals: ...
+%     locally_biased         true runs the locally biased variant of
+%                            J. M. Gablonsky and C. T. Kelley, "A
+%                            locally-biased form of the DIRECT algorithm",
+%                            J. Global Optim. 21 (2001) 27-37: boxes
+%                            measured by their longest side, one box divided
+%                            per box size. false (default) runs the original
+%                            method.
+%     vectorized             true calls the objective once per iteration as
+%                            objective(X, extra...), X the n-by-k matrix of
+%                            the iteration's points, returning k values (in
+%                            column order). The search is the same as with
+%                            one point per call: same points, same values,
+%                            same path.
 %   Counts (max_evaluations, max_iterations, size_stop_level,
 %   size_stop_evaluations, level_capacity) must be whole numbers in range;
-%   the switches (maximise, first_tie_only, skip_hull, show_progress) true,
-%   false, 0 or 1. Anything else stops with an error naming the option.
+%   the switches (maximise, first_tie_only, skip_hull, show_progress,
+%   locally_biased, vectorized) true, false, 0 or 1. Anything else stops
+%   with an error naming the option. Every message of this function begins
+%   with "direct: ".
 %
 %   NaN and +-Inf values mark points outside the objective's domain (a
 %   hidden constraint): the search hands boxpart a finite stand-in worse
@@ -73,7 +90,7 @@
 %     [x, f, s] = direct(@(x) 1/x(1), [-1; -1], [1; 1]);  % Inf at the centre
 %     s.nonfinite                       % points where the value was not finite
 %
-%   See also boxpart.
+%   See also boxpart, boxpart_batch.
 
 function [x, fval, state] = direct (varargin)
   if (nargin < 1)
@@ -82,7 +99,7 @@ function [x, fval, state] = direct (varargin)
   if (isstruct (varargin{1}))
     state = varargin{1};
     if (! isfield (state, "intarray"))
-      error ("direct:state", "The first argument is not the state of a search.");
+      error ("direct:state", "direct: The first argument is not the state of a search.");
     endif
     max_evaluations = 0;
     max_iterations = 0;
@@ -95,7 +112,7 @@ function [x, fval, state] = direct (varargin)
       check_count ("max_iterations", max_iterations, 0, flintmax ());
     endif
     if (nargin > 3)
-      error ("direct:usage", "A search is resumed as direct (state, max_evaluations, max_iterations).");
+      error ("direct:usage", "direct: A search is resumed as direct (state, max_evaluations, max_iterations).");
     endif
   else
     if (nargin < 3)
@@ -118,7 +135,8 @@ function o = default_options ()
               "target_tolerance", 1e-4, "size_stop_level", 0,
               "size_stop_evaluations", 0, "epsilon", 1e-4, "maximise", false,
               "size_measure", "centre-to-vertex", "level_capacity", 0,
-              "first_tie_only", false, "skip_hull", false, "show_progress", false);
+              "first_tie_only", false, "skip_hull", false, "show_progress", false,
+              "locally_biased", false, "vectorized", false);
 endfunction
 
 function o = read_options (given)
@@ -127,13 +145,16 @@ function o = read_options (given)
     return;
   endif
   if (! isstruct (given) || ! isscalar (given))
-    error ("direct:options", "The options must be a struct.");
+    error ("direct:options", "direct: The options must be a struct.");
   endif
+  known = fieldnames (o);
   for name = fieldnames (given)'
-    if (! isfield (o, name{1}))
-      error ("direct:options", "Unknown option '%s'.", name{1});
+    ## Names match whatever their case ('Vectorized' is 'vectorized').
+    k = find (strcmpi (name{1}, known), 1);
+    if (isempty (k))
+      error ("direct:options", "direct: Unknown option '%s'.", name{1});
     endif
-    o.(name{1}) = given.(name{1});
+    o.(known{k}) = given.(name{1});
   endfor
 endfunction
 
@@ -147,9 +168,9 @@ function check_count (name, v, low, high)
   ## A whole number from low to high.
   if (! ((isnumeric (v) || islogical (v)) && isreal (v) && isscalar (v) && v == fix (v) && v >= low && v <= high))
     if (high >= flintmax ())
-      error ("direct:options", "%s must be a whole number, not negative.", name);
+      error ("direct:options", "direct: %s must be a whole number, not negative.", name);
     endif
-    error ("direct:options", "%s must be a whole number from %d to %d.", name, low, high);
+    error ("direct:options", "direct: %s must be a whole number from %d to %d.", name, low, high);
   endif
 endfunction
 
@@ -157,7 +178,7 @@ function v = check_switch (name, v)
   ## true, false, 0 or 1 only: any other value (a text such as 'no' above
   ## all) would otherwise count as true.
   if (! ((islogical (v) || isnumeric (v)) && isreal (v) && isscalar (v) && (v == 0 || v == 1)))
-    error ("direct:options", "%s must be true, false, 0 or 1.", name);
+    error ("direct:options", "direct: %s must be true, false, 0 or 1.", name);
   endif
   v = logical (v);
 endfunction
@@ -165,16 +186,16 @@ endfunction
 function o = check_options (o, lower, upper)
   n = numel (lower);
   if (n == 0)
-    error ("direct:options", "The search box needs at least one dimension.");
+    error ("direct:options", "direct: The search box needs at least one dimension.");
   endif
   if (numel (upper) != n)
-    error ("direct:options", "The lower and upper bounds differ in length.");
+    error ("direct:options", "direct: The lower and upper bounds differ in length.");
   endif
   if (n > 32767)
-    error ("direct:options", "The search box has more than 32767 dimensions.");
+    error ("direct:options", "direct: The search box has more than 32767 dimensions.");
   endif
   if (! isreal (lower) || ! isreal (upper) || ! all (isfinite (lower(:)) & isfinite (upper(:)) & lower(:) < upper(:)))
-    error ("direct:options", "Every lower bound must be finite and below its finite upper bound.");
+    error ("direct:options", "direct: Every lower bound must be finite and below its finite upper bound.");
   endif
   check_count ("max_evaluations", o.max_evaluations, 1, 2147483647);
   check_count ("max_iterations", o.max_iterations, 0, flintmax ());
@@ -183,19 +204,22 @@ function o = check_options (o, lower, upper)
   check_count ("size_stop_evaluations", o.size_stop_evaluations, 0, flintmax ());
   number = @(v) isnumeric (v) && isreal (v) && isscalar (v) && ! isnan (v);
   if (! number (o.epsilon) || ! (o.epsilon >= 0) || isinf (o.epsilon))
-    error ("direct:options", "epsilon must be a finite number, 0 or above.");
+    error ("direct:options", "direct: epsilon must be a finite number, 0 or above.");
   endif
   if (! number (o.target_tolerance))
-    error ("direct:options", "target_tolerance must be a number, not NaN.");
+    error ("direct:options", "direct: target_tolerance must be a number, not NaN.");
   endif
   if (! isempty (o.target) && ! number (o.target))
-    error ("direct:options", "target must be a number, not NaN.");
+    error ("direct:options", "direct: target must be a number, not NaN.");
   endif
-  for name = {"maximise", "first_tie_only", "skip_hull", "show_progress"}
+  for name = {"maximise", "first_tie_only", "skip_hull", "show_progress", "locally_biased", "vectorized"}
     o.(name{1}) = check_switch (name{1}, o.(name{1}));
   endfor
   if (! ischar (o.size_measure) || ! any (strcmp (o.size_measure, {"centre-to-vertex", "longest-side"})))
-    error ("direct:options", "size_measure must be \"centre-to-vertex\" or \"longest-side\".");
+    error ("direct:options", "direct: size_measure must be \"centre-to-vertex\" or \"longest-side\".");
+  endif
+  if (o.locally_biased)
+    o.size_measure = "longest-side";
   endif
   o.max_evaluations = double (o.max_evaluations);
   o.max_iterations = double (o.max_iterations);
@@ -203,12 +227,21 @@ endfunction
 
 function v = first_value (result)
   if (isempty (result) || ! (isnumeric (result) || islogical (result)))
-    error ("direct:objective", "The objective must return a non-empty numeric value.");
+    error ("direct:objective", "direct: The objective must return a non-empty numeric value.");
   endif
   if (iscomplex (result))
-    error ("direct:objective", "The objective returned a complex value; it must return a real number.");
+    error ("direct:objective", "direct: The objective returned a complex value; it must return a real number.");
   endif
-  v = double (full (result(1)));
+  if (! isscalar (result))
+    error ("direct:objective", "direct: The objective must return a scalar value; it returned a %s array.",
+           size_text (result));
+  endif
+  v = double (full (result));
+endfunction
+
+function t = size_text (a)
+  t = sprintf ("%dx", size (a));
+  t = t(1:end-1);
 endfunction
 
 ## The objective as boxpart sees it: screened_objective (x) evaluates the
@@ -225,13 +258,14 @@ function out = screened_objective (x, op)
   persistent outer = {};
   if (nargin == 1)
     result = feval (e.objective, x, e.extra{:});
-    if (! (isnumeric (result) || islogical (result)) || isempty (result) || iscomplex (result))
-      if (isnumeric (result) && ! isempty (result))
-        error ("direct:objective", "The objective returned a complex value; it must return a real number.");
-      endif
-      error ("direct:objective", "The objective must return a non-empty numeric value.");
+    if (e.vectorized)
+      [out, e] = screen_batch (e, result, columns (x));
+      return;
     endif
-    out = double (full (result(1)));
+    if (! (isnumeric (result) || islogical (result)) || ! isscalar (result) || iscomplex (result))
+      first_value (result);     # raises the error that fits
+    endif
+    out = double (full (result));
     if (isfinite (out))
       s = e.sign * out;
       if (! e.any_finite)
@@ -257,6 +291,40 @@ function out = screened_objective (x, op)
     out = e;
     e = outer{end};
     outer(end) = [];
+  endif
+endfunction
+
+function [out, e] = screen_batch (e, result, k)
+  ## The k values of a vectorised call, screened in column order as k
+  ## one-point calls would be.
+  if (isempty (result) || ! (isnumeric (result) || islogical (result)))
+    error ("direct:objective", "direct: The objective must return a non-empty numeric value.");
+  endif
+  if (iscomplex (result))
+    error ("direct:objective", "direct: The objective returned a complex value; it must return a real number.");
+  endif
+  if (numel (result) != k)
+    error ("direct:objective", "direct: The vectorised objective returned %d values for %d points (one per column).",
+           numel (result), k);
+  endif
+  out = double (full (result(:)));
+  if (all (isfinite (out)))
+    s = e.sign * out;
+    if (! e.any_finite)
+      e.most = max (s);
+      e.least = min (s);
+      e.any_finite = true;
+    else
+      e.most = max (e.most, max (s));
+      e.least = min (e.least, min (s));
+    endif
+    if (any (s >= e.lowest_stand_in))
+      e.stale = true;
+    endif
+  else
+    for i = 1:k
+      [out(i), e] = screen_value (e, out(i));
+    endfor
   endif
 endfunction
 
@@ -382,7 +450,8 @@ function state = start_search (objective, lower, upper, options, extra)
   state.screen = struct ("objective", {objective}, "extra", {extra}, "sign", sign,
                          "any_finite", false, "most", 0, "least", 0,
                          "stand_in", 1e300, "lowest_stand_in", 1.7e308,
-                         "issued", [], "nonfinite", 0, "stale", false);
+                         "issued", [], "nonfinite", 0, "stale", false,
+                         "vectorized", o.vectorized);
 
   ## The root, stored in the user's sign as boxpart expects every value on
   ## entry (it negates them itself when maximising).
@@ -403,7 +472,7 @@ function state = grow_points (state, capacity)
     level = grow (state.level);
     fval = grow (state.fval);
   catch err
-    error ("direct:memory", "The evaluation budget of %d points cannot be met: no memory for %d points (%s)",
+    error ("direct:memory", "direct: The evaluation budget of %d points cannot be met: no memory for %d points (%s)",
            state.options.max_evaluations, capacity, err.message);
   end_try_catch
   state.parent = parent;
@@ -452,9 +521,15 @@ function state = call_boxpart (state, iteration_limit)
 
   screened_objective (state.screen, "push");
   unwind_protect
-    boxpart (@screened_objective, state.box_width, state.root_center, parent, offset,
-             cut_dim, level, fval, state.level_size, level_min, state.params,
-             intarray);
+    if (state.options.vectorized || state.options.locally_biased)
+      boxpart_batch (@screened_objective, state.box_width, state.root_center, parent, offset,
+                     cut_dim, level, fval, state.level_size, level_min, state.params,
+                     intarray, double ([state.options.vectorized; state.options.locally_biased]));
+    else
+      boxpart (@screened_objective, state.box_width, state.root_center, parent, offset,
+               cut_dim, level, fval, state.level_size, level_min, state.params,
+               intarray);
+    endif
   unwind_protect_cleanup
     state.screen = screened_objective ([], "pop");
   end_unwind_protect
@@ -628,3 +703,54 @@ function t = status_text (status)
       t = "not run";
   endswitch
 endfunction
+
+%!shared branin, fmin
+%! branin = @(x) (x(2,:) - 5.1/(4*pi^2)*x(1,:).^2 + 5/pi*x(1,:) - 6).^2 ...
+%!               + 10*(1 - 1/(8*pi))*cos(x(1,:)) + 10;
+%! fmin = 0.397887357729738;
+%!test  # the original method's published count on Branin
+%! [x, f, s] = direct (branin, [-5 0], [10 15], struct ("target", fmin));
+%! assert ([s.status, s.evaluations, s.iterations], [4, 195, 15]);
+%! assert (abs (f - fmin) / fmin < 1e-4);
+%! assert (branin (x), f);
+%!test  # the locally biased variant on Branin
+%! [x, f, s] = direct (branin, [-5 0], [10 15], struct ("target", fmin, "locally_biased", true));
+%! assert ([s.status, s.evaluations], [4, 159]);
+%!test  # a vectorised objective makes the one-point search, in both variants
+%! for lb = [false, true]
+%!   o = struct ("max_evaluations", 300, "locally_biased", lb);
+%!   [x1, f1, s1] = direct (branin, [-5 0], [10 15], o);
+%!   o.vectorized = true;
+%!   [x2, f2, s2] = direct (branin, [-5 0], [10 15], o);
+%!   assert (isequal (x1, x2) && f1 == f2);
+%!   assert (isequal (s1.fval(1:s1.evaluations), s2.fval(1:s2.evaluations)));
+%!   assert (isequal (s1.parent(1:s1.evaluations), s2.parent(1:s2.evaluations)));
+%!   assert (isequal (s1.offset(1:s1.evaluations), s2.offset(1:s2.evaluations)));
+%!   assert ([s1.iterations, s1.status], [s2.iterations, s2.status]);
+%! endfor
+%!function v = record_columns (X)
+%!  global seen
+%!  seen(end+1) = columns (X);
+%!  v = sum (X, 1);
+%!endfunction
+%!test  # the vectorised objective sees n-by-k matrices, the root alone
+%! global seen
+%! seen = [];
+%! direct (@(X) record_columns (X), [0 0 0], [1 1 1], struct ("vectorized", true, "max_iterations", 3));
+%! counts = seen;
+%! clear -global seen
+%! assert (counts(1), 1);
+%! assert (all (counts(2:end) >= 2));
+%!error <direct: The objective must return a scalar value; it returned a 2x1 array.>
+%! direct (@(x) x, [0 0], [1 1]);
+%!error <direct: The vectorised objective returned 1 values for 4 points>
+%! direct (@(X) sum (X(:)), [0 0], [1 1], struct ("vectorized", true));
+%!error <direct: Every lower bound must be finite>
+%! direct (@(x) sum (x), [0 0], [1 -1]);
+%!error <direct: locally_biased must be true, false, 0 or 1.>
+%! direct (@(x) sum (x), [0 0], [1 1], struct ("locally_biased", "yes"));
+%!test  # option names in any case
+%! [~, ~, s] = direct (branin, [-5 0], [10 15], struct ("Vectorized", true, "Max_Evaluations", 50));
+%! assert (s.options.vectorized && s.options.max_evaluations == 50);
+%!error <direct: Unknown option 'budget'.>
+%! direct (@(x) sum (x), [0 0], [1 1], struct ("budget", 5));

@@ -63,6 +63,8 @@ std::string check_options(const Options &o) {
     if (o.size_stop_min_evaluations < 0) return "size_stop_evaluations must be a whole number, not negative.";
     if (!(o.epsilon >= 0) || std::isinf(o.epsilon)) return "epsilon must be a finite number, 0 or above.";
     if (std::isnan(o.target_tolerance)) return "target_tolerance must be a number, not NaN.";
+    if (!(o.volume_tolerance >= 0 && o.volume_tolerance <= 1)) return "volume_tolerance must be between 0 and 1.";
+    if (!(o.length_tolerance >= 0 && o.length_tolerance <= 1)) return "length_tolerance must be between 0 and 1.";
     if (o.use_target && std::isnan(o.target)) return "target must be a number, not NaN.";
     return std::string();
 }
@@ -75,6 +77,7 @@ std::string check_options(const Options &o) {
 // maximising), where smaller is better.
 struct Search::Evaluator {
     Objective f;                 // a C++ objective, or else
+    BatchObjective batch;        // a C++ batch objective, or else
     mexhost::ArrayPtr objective; // a host function handle or name
     std::vector<mexhost::ArrayPtr> extra;
     double sign = 1.0;
@@ -90,6 +93,11 @@ struct Search::Evaluator {
     // The user's value at x (an n-by-1 double array).
     double user_value(const mxArray *x) {
         if (f) return f(mxGetPr(x), mxGetNumberOfElements(x));
+        if (batch) {
+            double v = 0.0;
+            batch(mxGetPr(x), 1, mxGetNumberOfElements(x), &v);
+            return v;
+        }
         std::vector<mxArray *> args{objective.get(), const_cast<mxArray *>(x)};
         for (auto &e : extra) args.push_back(e.get());
         mxArray *out[1] = {nullptr};
@@ -123,6 +131,16 @@ struct Search::Evaluator {
         return sign * stand_in;
     }
 
+    // Kernel callbacks: the value at the trial vector, and the values of a
+    // batch, screened in point order as one at a time would be.
+    static double evaluate_one(void *ctx);
+    static void progress(void *ctx, long long iteration, double fbest, long long nf);
+    static void evaluate_batch(void *ctx, const double *points, long long count, double *values) {
+        Evaluator &e = *static_cast<Search *>(ctx)->evaluator_;
+        e.batch(points, size_t(count), size_t(static_cast<Search *>(ctx)->n_), values);
+        for (long long i = 0; i < count; ++i) values[i] = e.screen(values[i]);
+    }
+
     // The stand-in every stored non-finite point gets at a boundary.
     double current_stand_in() const { return any_finite ? stand_in_above(most, least) : kNoFiniteStandIn; }
 };
@@ -136,6 +154,8 @@ const char *status_text(int status) {
     case kBoxSmall: return "best box reached the size-stop level";
     case kIterationLimitReached: return "iteration limit reached";
     case kNoFiniteValue: return "no finite objective value found";
+    case kVolumeSmall: return "best box's volume below the volume tolerance";
+    case kLengthSmall: return "best box's size below the length tolerance";
     default: return "not run";
     }
 }
@@ -150,20 +170,16 @@ Search::Search(Objective f, Options options) : Search(nullptr, {}, std::move(opt
     evaluator_->f = std::move(f);
 }
 
+Search::Search(BatchObjective f, Options options) : Search(nullptr, {}, std::move(options)) {
+    evaluator_->batch = std::move(f);
+}
+
 Search::Search(mexhost::ArrayPtr objective, std::vector<mexhost::ArrayPtr> extra, Options options)
     : options_(std::move(options)), evaluator_(std::make_shared<Evaluator>()) {
     evaluator_->objective = std::move(objective);
     evaluator_->extra = std::move(extra);
     evaluator_->sign = options_.maximise ? -1.0 : 1.0;
-    // boxpart calls back this handle with the trial vector alone; it holds
-    // the evaluator, not the Search, so a moved Search keeps working.
-    std::shared_ptr<Evaluator> e = evaluator_;
-    handle_ = mexhost::make_function_handle(
-        [e](int, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
-            if (nrhs < 1 || !mxIsDouble(prhs[0])) mexErrMsgTxt("The objective expects a double vector.");
-            plhs[0] = mxCreateDoubleScalar(e->screen(e->user_value(prhs[0])));
-        },
-        "@objective");
+    if (options_.locally_biased) options_.size_measure = SizeMeasure::LongestSide;
     setup_error_ = check_options(options_);
     if (!options_.progress_sink)
         options_.progress_sink = [](const std::string &s) {
@@ -179,24 +195,37 @@ Result Search::failure(const std::string &message) {
     return r;
 }
 
+namespace {
+
+// Size of a box at level L in units where the search box is the unit
+// cube: at level L, r = (L-1) mod n sides are 3^-(m+1) and the other
+// n - r sides 3^-m long, with m = floor((L-1)/n).
+double level_measure(long long L, long long n, SizeMeasure measure) {
+    const long long m = (L - 1) / n, r = (L - 1) % n;
+    const double long_side = std::pow(3.0, -double(m)), short_side = long_side / 3.0;
+    if (measure == SizeMeasure::LongestSide) return long_side;
+    return 0.5 * std::sqrt(double(r) * short_side * short_side + double(n - r) * long_side * long_side);
+}
+
+// The length a length tolerance is compared with: half the longest side
+// for the longest-side measure, else half the diagonal, in the unit cube.
+double level_length(long long L, long long n, SizeMeasure measure) {
+    const double size = level_measure(L, n, measure);
+    return measure == SizeMeasure::LongestSide ? 0.5 * size : size;
+}
+
+bool volume_small(long long L, double tolerance) {
+    return tolerance > 0 && std::pow(3.0, -double(L - 1)) < tolerance;
+}
+
+} // namespace
+
 void Search::make_level_arrays(long long levels) {
     levels_ = levels;
     level_size_ = column(mxDOUBLE_CLASS, levels);
     level_min_ = column(mxDOUBLE_CLASS, levels);
-    // Size of a box at each level in units where the search box is the unit
-    // cube: at level L, r = (L-1) mod n sides are 3^-(m+1) and the other
-    // n - r sides 3^-m long, with m = floor((L-1)/n).
     double *size = data<double>(level_size_);
-    for (long long L = 1; L <= levels; ++L) {
-        const long long m = (L - 1) / n_, r = (L - 1) % n_;
-        const double long_side = std::pow(3.0, -double(m)), short_side = long_side / 3.0;
-        if (options_.size_measure == SizeMeasure::LongestSide) {
-            size[L - 1] = long_side;
-        } else {
-            size[L - 1] = 0.5 * std::sqrt(double(r) * short_side * short_side +
-                                          double(n_ - r) * long_side * long_side);
-        }
-    }
+    for (long long L = 1; L <= levels; ++L) size[L - 1] = level_measure(L, n_, options_.size_measure);
 }
 
 bool Search::grow_points(long long capacity, std::string &error) {
@@ -249,7 +278,10 @@ bool Search::start() {
         data<double>(box_width_)[d] = o.upper[size_t(d)] - o.lower[size_t(d)];
         data<double>(root_center_)[d] = 0.5 * (o.lower[size_t(d)] + o.upper[size_t(d)]);
     }
-    capacity_ = std::min(o.max_evaluations, kInitialCapacity);
+    // Under the after-iteration rule the arrays grow past the budget as the
+    // last iteration needs.
+    capacity_ = o.budget_rule == BudgetRule::AfterIteration ? kInitialCapacity / 16
+                                                            : std::min(o.max_evaluations, kInitialCapacity);
     parent_ = column(mxINT32_CLASS, capacity_);
     offset_ = column(mxDOUBLE_CLASS, capacity_);
     cut_dim_ = column(mxINT16_CLASS, capacity_);
@@ -276,17 +308,27 @@ bool Search::start() {
     ia[kBestPoint] = 1;
     ia[kDimensions] = double(n_);
     ia[kSizeStopPoints] = double(o.size_stop_min_evaluations);
-    ia[kSizeStopLevel] = o.size_stop_level > 0 ? double(o.size_stop_level) : 1e9;
+    // The size stops become one level: the first at which any holds.
+    size_stop_level_ = o.size_stop_level;
+    for (long long L = 1; L <= max_level_capacity(n_) + 1; ++L) {
+        if (size_stop_level_ > 0 && L >= size_stop_level_) break;
+        if (volume_small(L, o.volume_tolerance) ||
+            (o.length_tolerance > 0 && level_length(L, n_, o.size_measure) < o.length_tolerance)) {
+            size_stop_level_ = int(L);
+            break;
+        }
+    }
+    ia[kSizeStopLevel] = size_stop_level_ > 0 ? double(size_stop_level_) : 1e9;
     ia[kFirstTieOnly] = o.first_tie_only ? 1 : 0;
     ia[kSkipHull] = o.skip_hull ? 1 : 0;
 
     // The root: its value is stored in the user's sign, as boxpart expects
     // of every value on entry (it negates them itself when maximising).
-    mexhost::ArrayPtr x = column(mxDOUBLE_CLASS, n_);
-    std::memcpy(mxGetPr(x.get()), mxGetPr(root_center_.get()), size_t(n_) * sizeof(double));
+    trial_ = column(mxDOUBLE_CLASS, n_);
+    std::memcpy(mxGetPr(trial_.get()), mxGetPr(root_center_.get()), size_t(n_) * sizeof(double));
     double value;
     try {
-        value = evaluator_->screen(evaluator_->user_value(x.get()));
+        value = evaluator_->screen(evaluator_->user_value(trial_.get()));
     } catch (const std::exception &e) {
         last_error_ = e.what();
         return false;
@@ -310,7 +352,39 @@ void Search::to_user_sign() {
     fval_in_user_sign_ = true;
 }
 
-bool Search::call_boxpart(long long iteration_limit, std::string &error) {
+double Search::Evaluator::evaluate_one(void *ctx) {
+    Search &s = *static_cast<Search *>(ctx);
+    return s.evaluator_->screen(s.evaluator_->user_value(s.trial_.get()));
+}
+
+void Search::Evaluator::progress(void *ctx, long long iteration, double fbest, long long nf) {
+    char line[128];
+    std::snprintf(line, sizeof line, "Iter: %4lld   fbest: %15.10f    fn evals: %8lld\n", iteration, fbest, nf);
+    static_cast<Search *>(ctx)->options_.progress_sink(line);
+}
+
+std::vector<double> Search::point_of(long long best) const {
+    // The point's centre, rebuilt exactly as the kernel builds it: the root
+    // centre plus the offsets along the path, added from the root down.
+    const int32_t *parent = static_cast<const int32_t *>(mxGetData(parent_.get()));
+    const int16_t *cut = static_cast<const int16_t *>(mxGetData(cut_dim_.get()));
+    const double *offset = mxGetPr(offset_.get());
+    std::vector<long long> path;
+    for (long long j = best; j > 1; j = parent[j - 1]) path.push_back(j);
+    std::vector<double> x(mxGetPr(root_center_.get()), mxGetPr(root_center_.get()) + n_);
+    for (auto it = path.rbegin(); it != path.rend(); ++it) x[size_t(cut[*it - 1] - 1)] += offset[*it - 1];
+    return x;
+}
+
+void Search::iteration_end(void *ctx, long long iteration, long long best, long long nf) {
+    Search &s = *static_cast<Search *>(ctx);
+    const double v = mxGetPr(s.fval_.get())[best - 1];
+    // While no finite value is known the best point holds a stand-in.
+    const double f = s.evaluator_->any_finite ? s.evaluator_->sign * v : std::numeric_limits<double>::quiet_NaN();
+    s.options_.on_iteration(s.point_of(best), f, iteration, nf);
+}
+
+bool Search::call_kernel(long long iteration_limit, std::string &error) {
     double *ia = data<double>(intarray_);
     ia[kIterationLimit] = double(iteration_limit);
     ia[kPrintProgress] = options_.show_progress ? 1 : 0;
@@ -318,15 +392,43 @@ bool Search::call_boxpart(long long iteration_limit, std::string &error) {
     ia[kLevelCapacity] = double(levels_);
     to_user_sign();
 
-    std::vector<const mxArray *> in{handle_.get(), box_width_.get(), root_center_.get(), parent_.get(),
-                                    offset_.get(),    cut_dim_.get(),   level_.get(),       fval_.get(),
-                                    level_size_.get(), level_min_.get(), params_.get(),     intarray_.get()};
-    mexhost::CallResult r = mexhost::call("boxpart", 0, in);
+    SearchArrays a;
+    a.box_width = mxGetPr(box_width_.get());
+    a.root_center = mxGetPr(root_center_.get());
+    a.parent = data<int32_t>(parent_);
+    a.offset = mxGetPr(offset_.get());
+    a.cut_dim = data<int16_t>(cut_dim_);
+    a.level = data<int16_t>(level_);
+    a.fval = mxGetPr(fval_.get());
+    a.level_size = mxGetPr(level_size_.get());
+    a.level_min = mxGetPr(level_min_.get());
+    a.params = mxGetPr(params_.get());
+    a.intarray = ia;
+
+    Extensions ext;
+    ext.ctx = this;
+    if (evaluator_->batch) ext.evaluate_batch = Evaluator::evaluate_batch;
+    if (options_.on_iteration) ext.iteration_end = iteration_end;
+    ext.group_equal_sizes = options_.locally_biased;
+    if (options_.budget_rule == BudgetRule::AfterIteration) {
+        ext.whole_iterations = true;
+        ext.stop_points = options_.max_evaluations;
+    }
+    const Callbacks cb{Evaluator::evaluate_one, Evaluator::progress, this};
+    bool ok = true;
+    try {
+        // A zero-filled working block per call, in doubles for alignment.
+        std::vector<double> block(workspace_bytes(n_, capacity_, levels_) / sizeof(double) + 1, 0.0);
+        const Workspace w = workspace_partition(block.data(), n_, capacity_, levels_);
+        direct::run(mxGetPr(trial_.get()), a, w, cb, &ext);
+    } catch (const std::exception &e) {
+        error = e.what();
+        ok = false;
+    }
+    needed_ = ext.needed;
     ++calls_;
     fval_in_user_sign_ = false;
-    if (!r.printed.empty()) options_.progress_sink(r.printed);
-    if (!r.ok) error = r.error;
-    return r.ok;
+    return ok;
 }
 
 // Marks the points stored since first_new that hold stand-ins, brings every
@@ -402,13 +504,26 @@ Result Search::resume(long long max_evaluations, long long max_iterations) {
     // how its iterations are split between calls as long as every value is
     // finite.
     long long batch = 1;
+    const bool after_iteration = options_.budget_rule == BudgetRule::AfterIteration;
+    needed_ = 0;
     for (;;) {
         if ((long long)ia[kStatus] == kLevelsExhausted && !grow_levels()) return result();
         // More room when the last call ran out of it or the next division
         // might not fit, up to the budget: at least the initial capacity,
         // else twice the current one.
         const bool full = (long long)ia[kStatus] == kCapacityFull || ia[kNumPoints] + double(2 * n_) > double(capacity_);
-        if (full && capacity_ < options_.max_evaluations) {
+        if (after_iteration && (needed_ > 0 || ia[kNumPoints] + double(2 * n_) > double(capacity_))) {
+            // Room for the whole next iteration, whatever the budget.
+            std::string error;
+            const long long want = std::max((long long)ia[kNumPoints] + std::max(needed_, 2 * n_), 2 * capacity_);
+            const long long next = std::min<long long>(want, std::numeric_limits<int32_t>::max());
+            if (next <= capacity_) {
+                ia[kStatus] = kCapacityFull;
+                return result();
+            }
+            if (!grow_points(next, error)) return failure(error);
+            needed_ = 0;
+        } else if (!after_iteration && full && capacity_ < options_.max_evaluations) {
             std::string error;
             const long long next = std::min(options_.max_evaluations, std::max(2 * capacity_, kInitialCapacity));
             if (!grow_points(next, error)) return failure(error);
@@ -421,7 +536,7 @@ Result Search::resume(long long max_evaluations, long long max_iterations) {
         }
         const long long first_new = (long long)ia[kNumPoints];
         std::string error;
-        const bool ok = call_boxpart(limit, error);
+        const bool ok = call_kernel(limit, error);
         if (!ok) {
             failed_ = true;
             last_error_ = error;
@@ -440,7 +555,7 @@ Result Search::resume(long long max_evaluations, long long max_iterations) {
         }
         if (status == kIterationLimitReached && ia[kIterations] < double(options_.max_iterations)) continue;
         if (status == kLevelsExhausted && levels_ < max_level_capacity(n_)) continue;
-        if (status == kCapacityFull && capacity_ < options_.max_evaluations) continue;
+        if (status == kCapacityFull && (after_iteration ? needed_ > 0 : capacity_ < options_.max_evaluations)) continue;
         return result();
     }
 }
@@ -464,22 +579,25 @@ Result Search::result() const {
         r.f = nan;
         return r;
     }
+    if (r.status == kBoxSmall) {
+        const long long L = data<int16_t>(level_)[best - 1];
+        if (volume_small(L, options_.volume_tolerance)) r.status = kVolumeSmall;
+        else if (options_.length_tolerance > 0 && level_length(L, n_, options_.size_measure) < options_.length_tolerance)
+            r.status = kLengthSmall;
+    }
     r.status_text = status_text(r.status);
-    // The best point's centre, rebuilt exactly as boxpart built it: the root
-    // centre plus the offsets along the path, added from the root down.
-    const int32_t *parent = static_cast<const int32_t *>(mxGetData(parent_.get()));
-    const int16_t *cut = static_cast<const int16_t *>(mxGetData(cut_dim_.get()));
-    const double *offset = mxGetPr(offset_.get());
-    std::vector<long long> path;
-    for (long long j = best; j > 1; j = parent[j - 1]) path.push_back(j);
-    r.x.assign(mxGetPr(root_center_.get()), mxGetPr(root_center_.get()) + n_);
-    for (auto it = path.rbegin(); it != path.rend(); ++it) r.x[size_t(cut[*it - 1] - 1)] += offset[*it - 1];
+    r.x = point_of(best);
     const double v = mxGetPr(fval_.get())[best - 1];
     r.f = (options_.maximise && !fval_in_user_sign_) ? -v : v;
     return r;
 }
 
 Result solve(Objective f, const Options &options) {
+    Search s(std::move(f), options);
+    return s.run();
+}
+
+Result solve(BatchObjective f, const Options &options) {
     Search s(std::move(f), options);
     return s.run();
 }

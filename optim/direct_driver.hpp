@@ -1,15 +1,27 @@
-// Driver of the boxpart plug-in for programs using the embedded host.
+// DIRECT driver for programs using the embedded host.
 //
-// A Search owns the state arrays of one DIRECT search over a box, evaluates
-// the root, fills the per-level box sizes and calls boxpart through the host
-// until one of its stopping rules holds. A finished search can be resumed
+// A Search owns the state arrays of one DIRECT search over a box (the
+// arrays boxpart works on), evaluates the root, fills the per-level box
+// sizes and runs the search kernel (direct_search.hpp) on them until one of
+// its stopping rules holds. A finished search can be resumed
 // with a larger evaluation budget or iteration limit.
 //
-// The point arrays grow with the search (boxpart stops when they are full
+// The point arrays grow with the search (the kernel stops when they are full
 // and the driver resumes it with larger ones), so memory follows the
 // evaluations made, not the budget. NaN and infinite objective values are a
-// hidden constraint: boxpart receives a finite stand-in worse than every
+// hidden constraint: the kernel receives a finite stand-in worse than every
 // finite value found, and the result counts such points.
+//
+// Two variants: the original method of Jones, Perttunen and Stuckman
+// (boxes measured centre to vertex, every box of a level's least value
+// divided), and the locally biased form of J. M. Gablonsky and
+// C. T. Kelley, "A locally-biased form of the DIRECT algorithm", Journal of
+// Global Optimization 21 (2001) 27-37: boxes measured by their longest
+// side, and one box, of least value, divided per box size.
+//
+// An objective may take the points of one iteration as a batch (to
+// evaluate them in parallel); the search is the same as with one point at
+// a time: same points, same values, same path.
 #ifndef OPTIM_DIRECT_DRIVER_HPP
 #define OPTIM_DIRECT_DRIVER_HPP
 
@@ -27,6 +39,16 @@ namespace direct {
 // search; the exception's message becomes the search error. NaN and +-Inf
 // mark points outside the objective's domain.
 using Objective = std::function<double(const double *x, size_t n)>;
+
+// Objective at `count` points stored one after another (n values each):
+// writes their values, in the user's sign, to values[0..count-1].
+using BatchObjective = std::function<void(const double *points, size_t count, size_t n, double *values)>;
+
+// When the evaluation budget stops the search.
+enum class BudgetRule {
+    BeforeDivision, // no division beyond the budget (at most max_evaluations points)
+    AfterIteration  // the iteration that reaches the budget is finished (SciPy's rule)
+};
 
 // How the size of a box at each level is measured, in units where the
 // search box is the unit cube.
@@ -50,14 +72,24 @@ struct Options {
     int level_capacity = 0;           // levels kept (0: enough to reach 3^-32 of the box)
     bool first_tie_only = false;      // divide only the lowest-index point of a tied level minimum
     bool skip_hull = false;           // skip the convex-hull pruning of candidate levels
+    bool locally_biased = false;      // Gablonsky and Kelley's variant (sets the longest-side measure)
+    BudgetRule budget_rule = BudgetRule::BeforeDivision;
+    double volume_tolerance = 0.0;    // stop once the best box's volume is below this share of the box (0: never)
+    double length_tolerance = 0.0;    // stop once the best box's size measure, halved, is below this (0: never)
     bool show_progress = false;       // one line per iteration
+    // Called after every iteration with the best point so far, its value
+    // (user's sign), the iteration and the evaluations. May throw to stop.
+    std::function<void(const std::vector<double> &x, double f, long long iteration, long long evaluations)> on_iteration;
     // Receives the progress lines; by default they go to standard output.
     std::function<void(const std::string &)> progress_sink;
 };
 
 // Status of a search that stopped without finding any finite objective
-// value (boxpart's own codes are 1 to 6).
+// value (boxpart's own codes are 1 to 6), and the size stops of the
+// volume and length tolerances.
 constexpr int kNoFiniteValue = 7;
+constexpr int kVolumeSmall = 8;
+constexpr int kLengthSmall = 9;
 
 struct Result {
     bool ok = false;
@@ -67,7 +99,7 @@ struct Result {
     long long evaluations = 0;
     long long iterations = 0;
     long long nonfinite = 0; // points whose objective value was NaN or +-Inf
-    int status = 0;          // boxpart status code, 1 to 6, or kNoFiniteValue
+    int status = 0;          // boxpart status code, 1 to 6, kNoFiniteValue, kVolumeSmall or kLengthSmall
     std::string status_text;
 };
 
@@ -77,6 +109,7 @@ const char *status_text(int status);
 class Search {
 public:
     Search(Objective f, Options options);
+    Search(BatchObjective f, Options options);
     // Objective given as a host function handle or function name, called
     // as objective(x, extra...).
     Search(mexhost::ArrayPtr objective, std::vector<mexhost::ArrayPtr> extra, Options options);
@@ -88,7 +121,7 @@ public:
     Result resume(long long max_evaluations, long long max_iterations);
 
     const Options &options() const { return options_; }
-    // Number of boxpart calls made so far.
+    // Number of kernel calls made so far.
     long long calls() const { return calls_; }
 
     // Points the state arrays currently hold room for.
@@ -105,7 +138,9 @@ private:
     bool grow_points(long long capacity, std::string &error);
     void make_level_arrays(long long levels);
     bool grow_levels();
-    bool call_boxpart(long long iteration_limit, std::string &error);
+    bool call_kernel(long long iteration_limit, std::string &error);
+    static void iteration_end(void *ctx, long long iteration, long long best, long long nf);
+    std::vector<double> point_of(long long p) const;
     bool after_call(long long first_new);
     void to_user_sign();
     Result result() const;
@@ -113,7 +148,8 @@ private:
 
     Options options_;
     std::shared_ptr<Evaluator> evaluator_;
-    mexhost::ArrayPtr handle_; // host function handle boxpart calls back
+    mexhost::ArrayPtr trial_;  // the point the one-at-a-time objective receives
+    long long needed_ = 0;     // points an iteration that did not fit needs
     std::string setup_error_;
     bool started_ = false;
     bool failed_ = false;
@@ -124,11 +160,13 @@ private:
     mexhost::ArrayPtr level_size_, level_min_, params_, intarray_;
     std::vector<unsigned char> stand_in_; // 1 for each stored point whose value was not finite
     std::string last_error_;
-    bool fval_in_user_sign_ = true; // boxpart hands values back in the search sign
+    bool fval_in_user_sign_ = true; // the kernel hands values back in the search sign
+    int size_stop_level_ = 0;       // level at which a size stop holds (0: none)
 };
 
 // One search from start to stop.
 Result solve(Objective f, const Options &options);
+Result solve(BatchObjective f, const Options &options);
 
 // Largest level capacity boxpart accepts for n dimensions (the levels of
 // divided boxes must stay within 16 bits).

@@ -5,6 +5,7 @@
 #include "direct_level_heap.hpp"
 
 #include <cmath>
+#include <vector>
 
 namespace direct {
 
@@ -59,14 +60,11 @@ struct Search {
         }
     }
 
-    // Trisects every long side of box p, best side first. Returns false,
-    // changing nothing, when the children would not fit in X.
-    bool divide(long long p) {
+    // Long sides of box p into w.long_dims; returns their count.
+    long long long_sides(long long p) const {
         const long long L = a.level[p - 1];
         const long long r = (L - 1) % n;
         const long long c = n - r;
-        if (nf + 2 * c > X) return false;
-
         if (r != 0) {
             // A box made by a division and not divided since keeps as long
             // sides exactly the dimensions of the sibling pairs after its own.
@@ -74,7 +72,18 @@ struct Search {
         } else {
             for (long long k = 1; k <= c; ++k) w.long_dims[k - 1] = int32_t(k);
         }
-        const double q = w.third_pow[(L - 1) / n];
+        return c;
+    }
+
+    // Children box p would add.
+    long long children(long long p) const { return 2 * (n - (a.level[p - 1] - 1) % n); }
+
+    // Trisects every long side of box p, best side first. Returns false,
+    // changing nothing, when the children would not fit in X.
+    bool divide(long long p) {
+        if (nf + children(p) > X) return false;
+        const long long c = long_sides(p);
+        const double q = w.third_pow[(a.level[p - 1] - 1) / n];
 
         centre_of(p);
         for (long long k = 0; k < c; ++k) {
@@ -82,12 +91,39 @@ struct Search {
             const double v = x[d];
             const double step = q * a.box_width[d];
             x[d] = v + step;
-            const double fp = evaluate();
-            w.f_plus[k] = fp;
+            w.f_plus[k] = evaluate();
             x[d] = v - step;
-            const double fm = evaluate();
-            w.f_minus[k] = fm;
+            w.f_minus[k] = evaluate();
             x[d] = v;
+        }
+        store(p, c);
+        return true;
+    }
+
+    // Trial points of box p (two per long side, + then -) appended to pts.
+    void trial_points(long long p, std::vector<double> &pts) {
+        const long long c = long_sides(p);
+        const double q = w.third_pow[(a.level[p - 1] - 1) / n];
+        centre_of(p);
+        for (long long k = 0; k < c; ++k) {
+            const long long d = w.long_dims[k] - 1;
+            const double v = x[d];
+            const double step = q * a.box_width[d];
+            x[d] = v + step;
+            pts.insert(pts.end(), x, x + n);
+            x[d] = v - step;
+            pts.insert(pts.end(), x, x + n);
+            x[d] = v;
+        }
+    }
+
+    // Stores the children of box p, whose c long sides are in w.long_dims
+    // and whose side values are in w.f_plus and w.f_minus (search sign).
+    void store(long long p, long long c) {
+        const long long L = a.level[p - 1];
+        const double q = w.third_pow[(L - 1) / n];
+        for (long long k = 0; k < c; ++k) {
+            const double fp = w.f_plus[k], fm = w.f_minus[k];
             w.side_best[k] = fp <= fm ? fp : fm; // NaN on either side gives f_minus
             w.perm[k] = int32_t(k + 1);
         }
@@ -123,13 +159,12 @@ struct Search {
         if (L + c > hl) hl = L + c;
         enter(p);
         for (long long child = first; child <= nf; ++child) enter(child);
-        return true;
     }
 };
 
 } // namespace
 
-void run(double *x, const SearchArrays &a, const Workspace &w, const Callbacks &cb) {
+void run(double *x, const SearchArrays &a, const Workspace &w, const Callbacks &cb, Extensions *ext) {
     Search s(x, a, w, cb);
     double *ia = a.intarray;
     const double epsilon = a.params[kEpsilon];
@@ -149,6 +184,11 @@ void run(double *x, const SearchArrays &a, const Workspace &w, const Callbacks &
     const long long stop_level = control_value(ia[kSizeStopLevel]);
     const bool first_tie_only = control_value(ia[kFirstTieOnly]) == 1;
     const bool skip_hull = control_value(ia[kSkipHull]) == 1;
+    const bool group = ext && ext->group_equal_sizes;
+    const bool whole = ext && ext->whole_iterations;
+    const bool batch = ext && ext->evaluate_batch;
+    const long long budget_points = ext ? ext->stop_points : 0;
+    std::vector<double> points, values;
 
     // Maximisation works on the negated values; the caller hands them over
     // in its own sign and receives them in the search sign.
@@ -172,19 +212,33 @@ void run(double *x, const SearchArrays &a, const Workspace &w, const Callbacks &
 
         // Candidate levels, from the best point's level down to the largest
         // boxes: the level of least slope heads the list, followed by every
-        // larger-box level after it.
+        // larger-box level after it. Grouping equal sizes, a group stands
+        // for its levels through the one whose top point comes first by
+        // (value, index), and the scan starts at the smallest level of the
+        // best point's group.
         long count = 0;
         double least = kNoValue;
-        for (long long k = a.level[s.best - 1]; k >= 1; --k) {
-            const double m = a.level_min[k - 1];
+        long long start = a.level[s.best - 1];
+        if (group)
+            while (start < s.hl && a.level_size[start] == a.level_size[start - 1]) ++start;
+        for (long long k = start; k >= 1; --k) {
+            long long rep = k;
+            if (group) {
+                for (; k > 1 && a.level_size[k - 2] == a.level_size[k - 1]; --k) {
+                    const long long j = k - 1;
+                    const double mj = a.level_min[j - 1], mr = a.level_min[rep - 1];
+                    if (mj < mr || (mj == mr && mj < kNoValue && s.heaps.top(j) < s.heaps.top(rep))) rep = j;
+                }
+            }
+            const double m = a.level_min[rep - 1];
             if (m >= kNoValue) continue;
-            const double slope = ((m - s.fbest) + eps_abs) / a.level_size[k - 1];
+            const double slope = ((m - s.fbest) + eps_abs) / a.level_size[rep - 1];
             if (least > slope) {
                 least = slope;
-                w.hull_list[0] = int32_t(k);
+                w.hull_list[0] = int32_t(rep);
                 count = 1;
             } else {
-                w.hull_list[count++] = int32_t(k);
+                w.hull_list[count++] = int32_t(rep);
             }
         }
         if (!skip_hull) count = lconvhull(a.level_size, a.level_min, w.hull_list, count);
@@ -196,15 +250,49 @@ void run(double *x, const SearchArrays &a, const Workspace &w, const Callbacks &
             const long long k = w.hull_list[i];
             const double m = s.heaps.top_value(k);
             w.selected[selected++] = s.heaps.pop(k);
-            if (!first_tie_only)
+            if (!first_tie_only && !group)
                 while (s.heaps.top(k) != 0 && s.heaps.top_value(k) == m) w.selected[selected++] = s.heaps.pop(k);
         }
 
-        for (long long i = 0; i < selected; ++i)
-            if (!s.divide(w.selected[i])) {
+        if (whole && selected > 0) {
+            long long needed = 0;
+            for (long long i = 0; i < selected; ++i) needed += s.children(w.selected[i]);
+            if (s.nf + needed > s.X) {
+                ext->needed = needed;
+                --iterations;
                 status = kCapacityFull;
                 break;
             }
+        }
+
+        if (batch) {
+            // The divisions that fit, their points, then their values.
+            long long fit = 0, room = s.nf;
+            while (fit < selected && room + s.children(w.selected[fit]) <= s.X) room += s.children(w.selected[fit++]);
+            points.clear();
+            for (long long i = 0; i < fit; ++i) s.trial_points(w.selected[i], points);
+            const long long total = room - s.nf;
+            values.assign(size_t(total), 0.0);
+            if (total > 0) ext->evaluate_batch(ext->ctx, points.data(), total, values.data());
+            long long at = 0;
+            for (long long i = 0; i < fit; ++i) {
+                const long long p = w.selected[i];
+                const long long c = s.long_sides(p);
+                for (long long k = 0; k < c; ++k) {
+                    w.f_plus[k] = s.sign * values[size_t(at++)];
+                    w.f_minus[k] = s.sign * values[size_t(at++)];
+                }
+                s.store(p, c);
+            }
+            if (fit < selected) status = kCapacityFull;
+        } else {
+            for (long long i = 0; i < selected; ++i)
+                if (!s.divide(w.selected[i])) {
+                    status = kCapacityFull;
+                    break;
+                }
+        }
+        if (budget_points > 0 && s.nf >= budget_points) status = kCapacityFull;
 
         if (s.hl > s.W) {
             s.hl = s.W;
@@ -215,6 +303,7 @@ void run(double *x, const SearchArrays &a, const Workspace &w, const Callbacks &
         if (a.level[s.best - 1] >= stop_level && s.nf >= stop_points) status = kBoxSmall;
 
         if (print) cb.progress(cb.ctx, iterations, s.sign * s.fbest, s.nf);
+        if (ext && ext->iteration_end) ext->iteration_end(ext->ctx, iterations, s.best, s.nf);
     }
     if (iterations >= limit) status = kIterationLimitReached;
 

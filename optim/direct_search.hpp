@@ -114,10 +114,40 @@ struct ArrayLengths {
 };
 bool check_state(const SearchArrays &a, const ArrayLengths &len, char *message, size_t message_size);
 
+// Rules a driver linking the kernel may add (boxpart uses none of them).
+struct Extensions {
+    // Batch evaluation: when set, each iteration first builds the trial
+    // points of all its divisions (n values each, one point after another,
+    // in the order the one-at-a-time path evaluates them), then takes their
+    // values in the user's sign from one call, then makes the divisions.
+    // Same points, values and search path as one-at-a-time evaluation; an
+    // exception from it leaves the state arrays as they were before the
+    // iteration.
+    void (*evaluate_batch)(void *ctx, const double *points, long long count, double *values) = nullptr;
+    // Called at the end of every iteration with the best point's index and
+    // the stored points (the point arrays hold them, the control vector not
+    // yet); fval is in the search sign. May throw.
+    void (*iteration_end)(void *ctx, long long iteration, long long best, long long nf) = nullptr;
+    void *ctx = nullptr;
+    // Locally biased selection (Gablonsky and Kelley 2001): adjacent levels
+    // of equal level_size form one group, and each group offers one box, the
+    // first by (value, index) among its levels.
+    bool group_equal_sizes = false;
+    // An iteration whose divisions would not all fit in X is not started:
+    // status kCapacityFull, the iteration not counted, and `needed` set to
+    // the points it would add. Without it, the search stops at the first
+    // division that does not fit.
+    bool whole_iterations = false;
+    // When above 0: status kCapacityFull at the end of the iteration in which
+    // the stored points reach this count (the iteration is finished first).
+    long long stop_points = 0;
+    long long needed = 0; // written as described above
+};
+
 // Runs iterations until a status is set or the iteration limit is reached,
 // then writes nf, iterations, highest level, best point and status back.
 // x is the trial vector handed to the objective (at least n entries).
-void run(double *x, const SearchArrays &a, const Workspace &w, const Callbacks &cb);
+void run(double *x, const SearchArrays &a, const Workspace &w, const Callbacks &cb, Extensions *ext = nullptr);
 
 // Prunes idx[0..count-1] (1-based level numbers) to the lower convex
 // hull of the points (x(level), y(level)); returns the new count.

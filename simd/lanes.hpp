@@ -1,13 +1,26 @@
 // The vector-lane layer of the kernels: vectors of W doubles (GCC vector
-// extensions), the one check of which widths the processor supports, and
-// an exponential that runs in the lanes. A kernel whose inner loop goes W
-// elements at a time is written once as a template on W from the pieces
-// here (always inlined), compiled once per width for its instruction set,
-// and the version to run is picked at run time:
+// extensions), the one check of which widths the processor supports and the
+// one choice of the width to run, and the lane operations the kernels are
+// built from (loads, stores, splat, select, masks, an exponential). Every
+// kernel whose inner loop goes W elements at a time is written once as a
+// template on W from the pieces here (always inlined), compiled once per
+// width for its instruction set, and the version to run is picked at run
+// time:
 //
 //   template <int W> LANE_INLINE void kernel(const double *x, size_t n);
 //   LANES_VERSIONS(void, kernel_w, (const double *x, size_t n), kernel, (x, n))
-//   ... lane_version(lane_width(), kernel_w2, kernel_w4, kernel_w8)(x, n);
+//   ... lane_version(requested, kernel_w2, kernel_w4, kernel_w8)(x, n);
+//
+// GCC translates a lane template for the generic target first and inlines
+// it into the width's function (compiled for AVX2 or AVX-512) afterwards.
+// Some forms are fixed in that first translation in a way the wider target
+// cannot undo, and the pieces here are written to avoid them: loads and
+// stores go through a vector type at a double's alignment (a memcpy of the
+// vector stays a copy through memory), splat copies one lane by a shuffle
+// (a - D{} becomes one insert per lane), and comparison results that are
+// combined by logical operations pass through opaque() first (or they are
+// compared lane by lane). A kernel that uses these pieces keeps the full
+// vector form at every width.
 //
 // Each lane performs exactly the IEEE operations written, in the order
 // written (the build contracts nothing into fused multiply-adds), so every
@@ -37,9 +50,13 @@
 
 // Defines name2, name4 and name8, each running kernel<W> args for its W
 // (2 lanes with the baseline instruction set, 4 with AVX2, 8 with AVX-512).
-#define LANES_VERSIONS(ret, name, params, kernel, args)                                                              \
+// LANES_VERSIONS_TO_4 defines name2 and name4 only, for kernels whose 8
+// lanes measured no faster than 4.
+#define LANES_VERSIONS_TO_4(ret, name, params, kernel, args)                                                         \
     ret name##2 params { return kernel<2> args; }                                                                    \
-    LANES_AVX2 ret name##4 params { return kernel<4> args; }                                                         \
+    LANES_AVX2 ret name##4 params { return kernel<4> args; }
+#define LANES_VERSIONS(ret, name, params, kernel, args)                                                              \
+    LANES_VERSIONS_TO_4(ret, name, params, kernel, args)                                                             \
     LANES_AVX512 ret name##8 params { return kernel<8> args; }
 
 namespace simd {
@@ -55,9 +72,28 @@ inline int lane_width() {
     return 2;
 }
 
-// The version for a lane count: fn8 from 8 lanes on, fn4 from 4, else fn2.
-template <class Fn> Fn lane_version(int width, Fn fn2, Fn fn4, Fn fn8) {
-    return width >= 8 ? fn8 : width >= 4 ? fn4 : fn2;
+// A request for the widest lanes the processor supports.
+constexpr int kWidestLanes = 0;
+
+// The lane count a kernel runs for a requested count: kWidestLanes, or a
+// count beyond what the processor supports, gives the processor's widest;
+// other counts are rounded down to 2, 4 or 8 (1 gives 2). `most` is the
+// widest version the kernel has (4 or 8). This is the one place where
+// widths are chosen; every kernel picks its version through it.
+inline int lane_count(int requested = kWidestLanes, int most = 8) {
+    const int widest = lane_width() < most ? lane_width() : most;
+    if (requested <= 0 || requested >= widest) return widest;
+    return requested >= 4 ? 4 : 2;
+}
+
+// The version of a kernel for lane_count(requested): fn2, fn4 or fn8; for a
+// kernel built up to 4 lanes, fn2 or fn4.
+template <class Fn> Fn lane_version(int requested, Fn fn2, Fn fn4, Fn fn8) {
+    const int width = lane_count(requested);
+    return width == 8 ? fn8 : width == 4 ? fn4 : fn2;
+}
+template <class Fn> Fn lane_version(int requested, Fn fn2, Fn fn4) {
+    return lane_count(requested, 4) == 4 ? fn4 : fn2;
 }
 
 template <int W> struct Lanes {
@@ -93,13 +129,21 @@ template <int W> LANE_INLINE bool any_lane(const typename Lanes<W>::L &m) {
     }
 }
 
-// W lanes from p, or into p.
+// The vector type D at any address of a double, and aliasing doubles.
+template <class D> struct Unaligned {
+    typedef double U __attribute__((vector_size(sizeof(D)), aligned(alignof(double)), may_alias));
+};
+
+// W lanes from p, or into p: one vector load or store. (A memcpy of the
+// vector, compiled in a lane template for the generic target, is kept as a
+// copy through memory: the 4- and 8-lane values go to the stack and are
+// moved in 16-byte pieces.)
 template <class D> LANE_INLINE D load_full(const double *p) {
-    D v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
+    return *reinterpret_cast<const typename Unaligned<D>::U *>(p);
 }
-template <class D> LANE_INLINE void store_full(double *p, const D &v) { std::memcpy(p, &v, sizeof v); }
+template <class D> LANE_INLINE void store_full(double *p, const D &v) {
+    *reinterpret_cast<typename Unaligned<D>::U *>(p) = v;
+}
 
 // The value a in every lane: a in the first lane, then copied to all by a
 // shuffle. (Formed as a - D{} in a lane template compiled for the generic
@@ -122,7 +166,7 @@ template <class D> LANE_INLINE D splat(double a) { return a - D{}; } // compiler
 template <class D> LANE_INLINE D load(const double *p, size_t n) {
     D v = D{} + 0.0;
     if (n * sizeof(double) == sizeof v)
-        std::memcpy(&v, p, sizeof v); // one vector load
+        v = load_full<D>(p); // one vector load
     else
         for (size_t k = 0; k < n; ++k) v[k] = p[k];
     return v;
@@ -131,9 +175,27 @@ template <class D> LANE_INLINE D load(const double *p, size_t n) {
 // Stores the first n lanes of v at p.
 template <class D> LANE_INLINE void store(double *p, const D &v, size_t n) {
     if (n * sizeof(double) == sizeof v)
-        std::memcpy(p, &v, sizeof v);
+        store_full(p, v);
     else
         for (size_t k = 0; k < n; ++k) p[k] = v[k];
+}
+
+// m ? a : b lane by lane, for a mask m (all ones or all zeros per lane).
+template <class D, class L> LANE_INLINE D select(const L &m, const D &a, const D &b) {
+    return (D)((m & (L)a) | (~m & (L)b));
+}
+
+// |x| lane by lane (the sign bit cleared).
+template <class D> LANE_INLINE D abs_lanes(const D &x) {
+    typedef long long L __attribute__((vector_size(sizeof(D))));
+    return (D)((L)x & (0x7fffffffffffffffLL - L{}));
+}
+
+// The number of lanes of a mask that are set.
+template <int W> LANE_INLINE std::size_t count_lanes(const typename Lanes<W>::L &m) {
+    std::size_t k = 0;
+    for (int l = 0; l < W; ++l) k += m[l] != 0;
+    return k;
 }
 
 // body(k, len) for k = 0, W, 2W, ... with len = W, then once for the 1 to

@@ -87,7 +87,7 @@ LANES_VERSIONS(void, digamma_lanes, (const double *x, double *y, size_t count), 
 } // namespace
 
 void digamma_array(const double *x, double *y, size_t count) {
-    lane_version(lane_width(), digamma_lanes2, digamma_lanes4, digamma_lanes8)(x, y, count);
+    lane_version(kWidestLanes, digamma_lanes2, digamma_lanes4, digamma_lanes8)(x, y, count);
 }
 
 } // namespace special

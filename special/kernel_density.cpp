@@ -14,7 +14,6 @@ using namespace simd; // the lane layer
 
 namespace {
 constexpr double kEpanFactor = 0.06708203932499368;  // 3/(4 sqrt(5)): unit-variance Epanechnikov
-constexpr double kGaussFactor = 0.3989422804014327;  // 1/sqrt(2 pi)
 constexpr double kSqrt5 = 2.23606797749979;          // half-width of the Epanechnikov support
 constexpr double kTenSqrt5 = 22.360679774997898;
 
@@ -70,7 +69,7 @@ template <int W> LANE_INLINE void gaussian_f_F(const double *x, size_t m, const 
     for_lanes<W>(m, [&](size_t k, size_t len) LANE_INLINE_LAMBDA {
         const D u = (load<D>(x + k, len) - q.xj) / q.w;
         store(f + k, load<D>(f + k, len) + exp_nonpositive<W>(u * (-0.5) * u) * q.cw, len);
-        store(F + k, load<D>(F + k, len) + normal_cdf_lanes<W>(u, kDensityConstants) / q.dn, len);
+        store(F + k, load<D>(F + k, len) + normal_cdf_lanes<W>(u) / q.dn, len);
     });
 }
 
@@ -132,10 +131,10 @@ void estimate(const double *x, size_t m, const double *xi, size_t n, const doubl
     for (size_t j = 0; j < n; ++j) ss += (xi[j] - mean) * (xi[j] - mean);
     const double sd = std::sqrt(ss / (dn - 1.0));
 
-    const double c = (epan ? kEpanFactor : kGaussFactor) / dn;
+    const double c = (epan ? kEpanFactor : kRecipSqrt2Pi) / dn;
     const Pair kind = epan ? (F ? Pair::EpanechnikovFF : Pair::EpanechnikovF) : (F ? Pair::GaussianFF : Pair::GaussianF);
     // The widest vectors the processor has; the build itself stays generic.
-    const auto one_point = lane_version(lane_width(), one_point2, one_point4, one_point8);
+    const auto one_point = lane_version(kWidestLanes, one_point2, one_point4, one_point8);
     for (size_t j = 0; j < n; ++j) {
         if (per_point) hj = h[j];
         const double w = sd * hj;

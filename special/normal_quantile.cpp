@@ -12,16 +12,23 @@ namespace special {
 using namespace simd; // the lane layer
 
 namespace {
-constexpr double kRecipSqrtPi = 0.5641895835477563; // 1/sqrt(pi)
-constexpr double kNewton = -1.128379167095513;      // -2/sqrt(pi) as held
-constexpr double kSqrt2 = 1.414213562373095;        // sqrt(2) as held (1 ulp low)
+constexpr double kNewton = -kTwoOverSqrtPi; // erf'(b) = -kNewton exp(-b^2)
 constexpr double kTail = 1e-9;
+// The factor sqrt(2) that turns the solution for erf (or erfc) into the
+// quantile, rounded one ulp below sqrt(2), measured against mpmath as the
+// more accurate of the two: b comes out of the two Newton steps biased
+// upward by a fraction of an ulp, which the low factor offsets (on 8000
+// probabilities in [1e-3, 0.999] a median relative error of 1.0e-16, max
+// 3.1e-15, where the nearest double to sqrt(2) gives 1.5e-16 and 3.2e-15);
+// in the tail branch it gives a max of 2.9e-16 over the 226 reference
+// points below 1e-9 where the nearest double gives 4.4e-16.
+constexpr double kQuantileScale = 1.414213562373095;
 
 // Cody's asymptotic factor R(y) = 1/sqrt(pi) - z N(z)/D(z), z = 1/y^2, with
 // erfc(y) = exp(-y^2) R(y) / y for y > 4.
 double erfc_asymptotic_factor(double y) {
     const double z = 1.0 / (y * y);
-    const auto [num, den] = cody_terms(normal_cdf_p3, normal_cdf_q3, z);
+    const auto [num, den] = cody_terms(cody_p3, cody_q3, z);
     return kRecipSqrtPi - z * num / den;
 }
 
@@ -31,40 +38,7 @@ double tail_guess(double t) {
            ((1.6370678 * t + 3.5438892) * t + 1.0);
 }
 
-// erf(x), and, when e is not null, in *e the exp(-x*x) that a Newton step on
-// erf needs: the two middle ranges form that very exponential (-|x|*|x| is
-// -x*x exactly), so it is handed out instead of being computed twice.
-double erf_and_gauss(double x, double *e) {
-    const bool neg = x < 0.0;
-    const double y = std::fabs(x);
-    if (y <= 0.46875) {
-        const double z = y * y;
-        const auto [num, den] = cody_terms(normal_cdf_p1, normal_cdf_q1, z);
-        if (e) *e = std::exp(-x * x);
-        return (num / den) * x;
-    }
-    if (y <= 4.0) {
-        const auto [num, den] = cody_terms(normal_cdf_p2, normal_cdf_q2, y);
-        const double g = std::exp(-y * y);
-        if (e) *e = g;
-        const double c = g * (num / den);
-        return neg ? (c - 0.5) - 0.5 : (0.5 - c) + 0.5;
-    }
-    if (y < 10.0) {
-        const double z = 1.0 / (y * y);
-        const auto [num, den] = cody_terms(normal_cdf_p3, normal_cdf_q3, z);
-        const double g = std::exp(-y * y);
-        if (e) *e = g;
-        const double f = g * (kRecipSqrtPi - z * num / den) / y;
-        return neg ? (f - 0.5) - 0.5 : (0.5 - f) + 0.5;
-    }
-    if (e) *e = std::exp(-x * x);
-    return neg ? -1.0 : 1.0;
-}
-
 } // namespace
-
-double erf(double x) { return erf_and_gauss(x, nullptr); }
 
 double normal_tail_quantile(double q) {
     // Solve log(erfc(y)) = log(2q) for y = z/sqrt(2) > 4 by Newton's method in
@@ -80,7 +54,7 @@ double normal_tail_quantile(double q) {
         y -= step;
         if (std::fabs(step) <= 1e-15 * y) break;
     }
-    return y * kSqrt2;
+    return y * kQuantileScale;
 }
 
 double gaussquant(double p) {
@@ -118,7 +92,7 @@ double gaussquant(double p) {
         const double f = erf_and_gauss(b, &e);
         b = b + (f - x) / (e * kNewton);
     }
-    return b * kSqrt2;
+    return b * kQuantileScale;
 }
 
 namespace {
@@ -158,13 +132,13 @@ template <int W> LANE_INLINE void gaussquant_lanes(const double *in, double *out
         for (int k = 0; k < W; ++k) e[k] = std::exp(-b[k] * b[k]);
         // erf(b) in each of its ranges.
         const D z1 = y * y;
-        const RationalTerms<D> r1 = cody_terms(normal_cdf_p1, normal_cdf_q1, z1);
+        const RationalTerms<D> r1 = cody_terms(cody_p1, cody_q1, z1);
         const D f1 = (r1.num / r1.den) * b;
-        const RationalTerms<D> r2 = cody_terms(normal_cdf_p2, normal_cdf_q2, y);
+        const RationalTerms<D> r2 = cody_terms(cody_p2, cody_q2, y);
         const D c = e * (r2.num / r2.den);
         const D f2 = neg ? (c - 0.5) - 0.5 : (0.5 - c) + 0.5;
         const D z3 = 1.0 / (y * y);
-        const RationalTerms<D> r3 = cody_terms(normal_cdf_p3, normal_cdf_q3, z3);
+        const RationalTerms<D> r3 = cody_terms(cody_p3, cody_q3, z3);
         const D g = e * (kRecipSqrtPi - z3 * r3.num / r3.den) / y;
         const D f3 = neg ? (g - 0.5) - 0.5 : (0.5 - g) + 0.5;
         D f = neg ? D{} - 1.0 : D{} + 1.0;
@@ -173,7 +147,7 @@ template <int W> LANE_INLINE void gaussquant_lanes(const double *in, double *out
         f = y <= 0.46875 ? f1 : f;
         b = b + (f - x) / (e * kNewton);
     }
-    D q = b * kSqrt2;
+    D q = b * kQuantileScale;
     for (int k = 0; k < W; ++k)
         if (!common[k]) q[k] = gaussquant(p[k]);
     store(out, q, len);
@@ -188,7 +162,7 @@ LANES_VERSIONS(void, gaussquant_lanes, (const double *p, double *x, size_t count
 } // namespace
 
 void gaussquant_array(const double *p, double *x, size_t count) {
-    lane_version(lane_width(), gaussquant_lanes2, gaussquant_lanes4, gaussquant_lanes8)(p, x, count);
+    lane_version(kWidestLanes, gaussquant_lanes2, gaussquant_lanes4, gaussquant_lanes8)(p, x, count);
 }
 
 } // namespace special

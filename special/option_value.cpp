@@ -8,13 +8,18 @@
 namespace special {
 
 namespace {
-constexpr double kSqrt2Pi = 2.5066282746310002;
 constexpr double kRelTol = 1.490116119384766e-08; // sqrt(eps): Newton tolerance relative to K
 constexpr int kMaxSteps = 1000;
 
 // A price is never negative: a difference that rounds below zero (a put far
 // out of the money) and -0 become +0; NaN passes through.
 double not_negative(double v) { return v <= 0.0 ? 0.0 : v; }
+
+// Phi(d) for the option formulas, with 1 for a d that is NaN: d1 is 0/0
+// when the discounted S and K are equal with no volatility left to expiry
+// (s = 0), or when both are 0, and the price is then the in-the-money value
+// Sd - Kd, which both probabilities taken as 1 give.
+double phi_or_one(double d) { return std::isnan(d) ? 1.0 : normal_cdf(d); }
 
 // A NaN anywhere among the parameters, or a negative time to expiry, has no
 // price.
@@ -30,7 +35,7 @@ double euoption(bool put, double sigma, double S, double K, double r, double del
     const double Sd = std::exp(-delta * T) * S;
     const double Kd = std::exp(-r * T) * K;
     const double d1 = std::log(Sd / Kd) / s + 0.5 * s;
-    const double call = Sd * gausscum_option(d1) - Kd * gausscum_option(d1 - s);
+    const double call = Sd * phi_or_one(d1) - Kd * phi_or_one(d1 - s);
     // Put-call parity.
     return not_negative(put ? (call - Sd) + Kd : call);
 }
@@ -90,8 +95,8 @@ double amoption(bool put, double sigma, double S, double K, double r, double del
         for (;;) {
             const double d1 = std::log(x / K) / s + dadd;
             const double d2 = d1 - s;
-            W = 1.0 - gausscum_option(d1) * ed;
-            const double P2 = gausscum_option(d2);
+            W = 1.0 - phi_or_one(d1) * ed;
+            const double P2 = phi_or_one(d2);
             const double e2 = std::exp(d2 * (-0.5) * d2);
             const double e1 = std::exp(d1 * (-0.5) * d1);
             x_new = x - (x * W - (1.0 - er * P2) * G) / (c1 / x * e2 + W - e1 * c2);

@@ -1,15 +1,10 @@
 # Accuracy commands: each prints its section of docs/accuracy.md from the
 # committed reference grids, calling the plug-ins through the host.
 
-# The noncentral sums with their earlier stopping rules, for comparison.
-add_library(accuracy_earlier_rules STATIC ${CMAKE_SOURCE_DIR}/tools/accuracy/earlier_rules.cpp)
-target_include_directories(accuracy_earlier_rules PUBLIC ${CMAKE_SOURCE_DIR}/tools/accuracy)
-target_link_libraries(accuracy_earlier_rules PUBLIC distbeta)
-
 # Accuracy of the gamma-side plug-ins against the reference grids (docs/accuracy.md).
 add_executable(gamma_accuracy ${CMAKE_SOURCE_DIR}/tools/accuracy/gamma_accuracy.cpp)
 target_include_directories(gamma_accuracy PRIVATE ${CMAKE_SOURCE_DIR}/tools/accuracy)
-target_link_libraries(gamma_accuracy PRIVATE mexhost accuracy_earlier_rules)
+target_link_libraries(gamma_accuracy PRIVATE mexhost)
 target_compile_definitions(gamma_accuracy PRIVATE
   GAMMA_ACCURACY_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data" MEX_PLUGIN_DIR="${MEX_PLUGIN_DIR}")
 mextoolbox_plugins(_gamma_side SUBSYSTEM distributions USES distgamma)
@@ -18,8 +13,13 @@ add_dependencies(gamma_accuracy ${_gamma_side})
 # Accuracy of the beta-side plug-ins against the reference grids (docs/accuracy.md).
 add_executable(beta_accuracy ${CMAKE_SOURCE_DIR}/tools/accuracy/beta_accuracy.cpp)
 target_include_directories(beta_accuracy PRIVATE ${CMAKE_SOURCE_DIR}/tools/accuracy)
-target_link_libraries(beta_accuracy PRIVATE mexhost accuracy_earlier_rules)
+target_link_libraries(beta_accuracy PRIVATE mexhost)
 target_compile_definitions(beta_accuracy PRIVATE
   BETA_ACCURACY_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data" MEX_PLUGIN_DIR="${MEX_PLUGIN_DIR}")
 mextoolbox_plugins(_beta_side SUBSYSTEM distributions USES distbeta)
 add_dependencies(beta_accuracy ${_beta_side})
+
+# The generator of tests/data/beta_noncentral_f_bits.txt (the library's
+# noncentral F lower tails, bit for bit).
+add_executable(gen_noncentral_f_bits ${CMAKE_SOURCE_DIR}/tools/refdata/gen_noncentral_f_bits.cpp)
+target_link_libraries(gen_noncentral_f_bits PRIVATE distbeta)

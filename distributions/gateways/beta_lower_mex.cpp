@@ -2,7 +2,6 @@
 // and b at every point of the first column of x, as an m-by-1 column.
 #include "beta_family_columns.hpp"
 #include "cdf_gateway.hpp"
-#include "parameter_memo.hpp"
 
 namespace {
 const cdfgate::ParamCheck kChecks[] = {
@@ -15,9 +14,6 @@ const cdfgate::GatewaySpec kSpec = {3, "beta_lower: 3 inputs required.", "beta_l
 
 void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     const cdfgate::GatewayCall call = cdfgate::open_gateway(kSpec, nlhs, plhs, nrhs, prhs);
-    // Functions of the parameters alone (log-beta, log-gamma values) are
-    // worked out once in this call and remembered until it returns.
-    const dist::ParameterMemoScope remember_parameters;
     const double a = call.param[0], b = call.param[1];
     // y = 1 - x is formed per point; for x > 0.5 it is exact, which is where
     // the upper tail needs it.

@@ -16,6 +16,7 @@
 #include "parameter_memo.hpp"
 
 #include <cstddef>
+#include <memory>
 
 namespace cdfgate {
 
@@ -67,8 +68,9 @@ void gateway_loop_recurring(const GatewayCall &call, Element element) {
         gateway_loop(call, element);
         return;
     }
-    dist::ParameterMemo<1, 2048> seen{};
-    for (std::size_t i = 0; i < call.m; ++i) call.values[i] = dist::remembered(seen, element, call.values[i]);
+    // About 34 KB: on the heap, which keeps the call's stack small.
+    const std::unique_ptr<dist::ParameterMemo<1, 2048>> seen(new dist::ParameterMemo<1, 2048>());
+    for (std::size_t i = 0; i < call.m; ++i) call.values[i] = dist::remembered(*seen, element, call.values[i]);
 }
 
 } // namespace cdfgate

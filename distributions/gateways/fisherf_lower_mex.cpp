@@ -3,7 +3,6 @@
 // column of x.
 #include "beta_family_columns.hpp"
 #include "cdf_gateway.hpp"
-#include "parameter_memo.hpp"
 
 namespace {
 const cdfgate::ParamCheck kChecks[] = {
@@ -16,9 +15,6 @@ const cdfgate::GatewaySpec kSpec = {3, "fisherf_lower: 3 inputs required.", "fis
 
 void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     const cdfgate::GatewayCall call = cdfgate::open_gateway(kSpec, nlhs, plhs, nrhs, prhs);
-    // Functions of the parameters alone (log-beta, log-gamma values) are
-    // worked out once in this call and remembered until it returns.
-    const dist::ParameterMemoScope remember_parameters;
     const double dfn = call.param[0], dfd = call.param[1];
     dist::fisher_f_lower_column(call.values, call.m, dfn, dfd);
 }

@@ -18,11 +18,11 @@ void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     const cdfgate::GatewayCall call = cdfgate::open_gateway(kSpec, nlhs, plhs, nrhs, prhs);
     // Functions of the parameters alone (log-beta, log-gamma values) are
     // worked out once in this call and remembered until it returns.
-    const dist::ParameterMemoScope remember_parameters;
+    dist::ParameterMemos memos{};
     const double successes = call.param[0], pr = call.param[1];
     const double ompr = 1.0 - pr;
     // Counts recur: each distinct one is evaluated once.
     cdfgate::gateway_loop_recurring(call, [&](double s) {
-        return dist::lower_tail_or_nan(dist::negbinomial_tails(s, successes, pr, ompr));
+        return dist::lower_tail_or_nan(dist::negbinomial_tails(s, successes, pr, ompr, &memos));
     });
 }

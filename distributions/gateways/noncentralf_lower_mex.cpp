@@ -19,12 +19,12 @@ void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     const cdfgate::GatewayCall call = cdfgate::open_gateway(kSpec, nlhs, plhs, nrhs, prhs);
     // Functions of the parameters alone (log-beta, log-gamma values) are
     // worked out once in this call and remembered until it returns.
-    const dist::ParameterMemoScope remember_parameters;
+    dist::ParameterMemos memos{};
     const double dfn = call.param[0], dfd = call.param[1], pnonc = call.param[2];
     // The parameters are common to all points: their share of the work is
     // done once.
     const dist::NoncentralFParameters p = dist::noncentral_f_prepare(dfn, dfd, pnonc);
     cdfgate::gateway_loop(call, [&](double f) {
-        return dist::lower_tail_or_nan(dist::noncentral_f_tails_prepared(p, f));
+        return dist::lower_tail_or_nan(dist::noncentral_f_tails_prepared(p, f, &memos));
     });
 }

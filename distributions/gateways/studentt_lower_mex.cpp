@@ -2,7 +2,6 @@
 // degrees of freedom at every point of the first column of x.
 #include "beta_family_columns.hpp"
 #include "cdf_gateway.hpp"
-#include "parameter_memo.hpp"
 
 namespace {
 const cdfgate::ParamCheck kChecks[] = {
@@ -14,9 +13,6 @@ const cdfgate::GatewaySpec kSpec = {2, "studentt_lower: 2 inputs required.", "st
 
 void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     const cdfgate::GatewayCall call = cdfgate::open_gateway(kSpec, nlhs, plhs, nrhs, prhs);
-    // Functions of the parameters alone (log-beta, log-gamma values) are
-    // worked out once in this call and remembered until it returns.
-    const dist::ParameterMemoScope remember_parameters;
     const double df = call.param[0];
     dist::student_t_lower_column(call.values, call.m, df);
 }

@@ -152,7 +152,7 @@ def direct_rows(quick):
 
         budget = 20000
         common = dict(maxfun=budget, maxiter=100000, f_min=minimum, f_min_rtol=1e-4)
-        ours, ours_t, t_f = per_eval(lambda g: mt.direct(g, bounds(name), **common))
+        ours, ours_t, t_f = per_eval(lambda g: mt.direct(g, bounds(name), locally_biased=False, **common))
         peer, peer_t, _ = per_eval(lambda g: scipy.optimize.direct(g, bounds(name), locally_biased=False, **common))
         peer_l, peer_l_t, _ = per_eval(lambda g: scipy.optimize.direct(g, bounds(name), **common))
 

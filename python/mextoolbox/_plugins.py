@@ -13,10 +13,10 @@ with open(_os.path.join(_os.path.dirname(__file__), "plugins.json"), encoding="u
     _MANIFEST = _json.load(_f)
 
 # name: the plug-in's manifest entry, with "subsystem" (its directory) added.
-SPECS = {}
+ENTRIES = {}
 for _sub in _MANIFEST["subsystems"]:
     for _entry in _sub["plugins"]:
-        SPECS[_entry["name"]] = dict(_entry, subsystem=_sub["dir"])
+        ENTRIES[_entry["name"]] = dict(_entry, subsystem=_sub["dir"])
 
 
 class _Omitted:
@@ -29,47 +29,47 @@ class _Omitted:
 OMITTED = _Omitted()
 
 
-def python_form(spec):
+def python_form(entry):
     """The calling form in Python: outputs, arguments ([, optional]), and
     nargout=k when there are several outputs."""
-    args = ", ".join(spec["inputs"])
-    for name in spec.get("optional", ()):
+    args = ", ".join(entry["inputs"])
+    for name in entry.get("optional", ()):
         args += "[, %s]" % name
-    if "variadic" in spec:
-        args += ", *" + spec["variadic"]
-    outputs = spec["outputs"]
+    if "variadic" in entry:
+        args += ", *" + entry["variadic"]
+    outputs = entry["outputs"]
     if len(outputs) > 1:
         args += ", nargout=%d" % len(outputs)
-    call = "%s(%s)" % (spec["name"], args)
+    call = "%s(%s)" % (entry["name"], args)
     return "%s = %s" % (", ".join(outputs), call) if outputs else call
 
 
-def default_nargout(spec):
+def default_nargout(entry):
     """1, or 0 for a plug-in without outputs."""
-    return 1 if spec["outputs"] else 0
+    return 1 if entry["outputs"] else 0
 
 
-def signature(spec, *keywords):
+def signature(entry, *keywords):
     """The inspect.Signature of a plug-in function: its inputs positional
     only (optional ones default to OMITTED), then *variadic, then nargout
     and any extra keyword-only parameters given as (name, default)."""
     P = _inspect.Parameter
-    params = [P(n, P.POSITIONAL_ONLY) for n in spec["inputs"]]
-    params += [P(n, P.POSITIONAL_ONLY, default=OMITTED) for n in spec.get("optional", ())]
-    if "variadic" in spec:
-        params.append(P(spec["variadic"], P.VAR_POSITIONAL))
-    params.append(P("nargout", P.KEYWORD_ONLY, default=default_nargout(spec)))
+    params = [P(n, P.POSITIONAL_ONLY) for n in entry["inputs"]]
+    params += [P(n, P.POSITIONAL_ONLY, default=OMITTED) for n in entry.get("optional", ())]
+    if "variadic" in entry:
+        params.append(P(entry["variadic"], P.VAR_POSITIONAL))
+    params.append(P("nargout", P.KEYWORD_ONLY, default=default_nargout(entry)))
     params += [P(n, P.KEYWORD_ONLY, default=d) for n, d in keywords]
     return _inspect.Signature(params)
 
 
 # name: (calling form, what it does)
-PLUGINS = {name: (python_form(spec), spec["brief"]) for name, spec in SPECS.items()}
+PLUGINS = {name: (python_form(entry), entry["brief"]) for name, entry in ENTRIES.items()}
 
 # Element-wise plug-ins and the arguments whose shape the result follows: a
 # result of 1-D (or scalar) inputs comes back with that shape instead of
 # the host's n x 1 column.
-ELEMENTWISE = {name: tuple(spec["arguments"]) for name, spec in SPECS.items() if spec["kind"] == "elementwise"}
+ELEMENTWISE = {name: tuple(entry["arguments"]) for name, entry in ENTRIES.items() if entry["kind"] == "elementwise"}
 
 # boxpart: the state arrays (0-based argument positions) it may update in
 # place, and those it writes.
@@ -84,20 +84,20 @@ def call(name, *args, nargout=1):
     return _core.call(name, nargout, args)
 
 
-def docstring(spec, what=""):
+def docstring(entry, what=""):
     """The docstring of a plug-in function: its Python calling form, brief
     text and summary (the README's)."""
     return "%s%s\n\n%s.\n\n%s.\n\nCalls the plug-in %s; see docs/python.md." % (
-        python_form(spec), what, spec["brief"], spec["summary"], spec["name"])
+        python_form(entry), what, entry["brief"], entry["summary"], entry["name"])
 
 
 def _make(name):
     # A C++ callable: plugin(*args, nargout=1), no Python frame in between.
-    spec = SPECS[name]
-    plugin = _core.Plugin(name, ELEMENTWISE.get(name), None, default_nargout(spec))
+    entry = ENTRIES[name]
+    plugin = _core.Plugin(name, ELEMENTWISE.get(name), None, default_nargout(entry))
     plugin.__name__ = plugin.__qualname__ = name
-    plugin.__doc__ = docstring(spec)
-    plugin.__signature__ = signature(spec)
+    plugin.__doc__ = docstring(entry)
+    plugin.__signature__ = signature(entry)
     return plugin
 
 
@@ -117,10 +117,29 @@ def boxpart(*args, nargout=0):
     return _core.call("boxpart", nargout, args, lent)
 
 
-boxpart.__signature__ = signature(SPECS["boxpart"])
+boxpart.__signature__ = signature(ENTRIES["boxpart"])
+
+
+def boxpart_batch(*args, nargout=0):
+    """boxpart_batch(objective, box_width, root_center, parent, offset, cut_dim,
+    level, fval, level_size, level_min, params, intarray, modes, *extra)
+
+    boxpart with ``modes`` (two 0/1 entries): modes[0] = 1 calls
+    objective(X, *extra) once per iteration with X the n x k float64 matrix
+    of the iteration's points (k values back); modes[1] = 1 selects boxes as
+    the locally biased variant does. The state arrays are updated in place
+    as boxpart's."""
+    for k in _BOXPART_WRITTEN:
+        if k < len(args) and not isinstance(args[k], _np.ndarray):
+            raise TypeError("boxpart_batch updates argument %d in place: pass a NumPy array" % (k + 1))
+    lent = [k for k in _BOXPART_STATE if k < len(args) and isinstance(args[k], _np.ndarray)]
+    return _core.call("boxpart_batch", nargout, args, lent)
+
+
+boxpart_batch.__signature__ = signature(ENTRIES["boxpart_batch"])
 
 __all__ = sorted(PLUGINS)
 for _name in PLUGINS:
-    if _name != "boxpart":
+    if _name not in ("boxpart", "boxpart_batch"):
         globals()[_name] = _make(_name)
 del _name, _sub, _entry, _f

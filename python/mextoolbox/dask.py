@@ -25,13 +25,13 @@ import dask.array as da
 import numpy as np
 
 import mextoolbox as _mt
-from mextoolbox import _plugins as _specs
+from mextoolbox import _plugins as _manifest
 
 # name: (positions of the row-wise arguments, position of an argument that
 # holds the row count (replaced by each chunk's count) or None), for every
 # element-wise and row-batched plug-in of the manifest.
-ROW_ARGUMENTS = {name: (tuple(spec["arguments"]), spec.get("count_argument"))
-                 for name, spec in _specs.SPECS.items() if spec["kind"] in ("elementwise", "rows")}
+ROW_ARGUMENTS = {name: (tuple(entry["arguments"]), entry.get("count_argument"))
+                 for name, entry in _manifest.ENTRIES.items() if entry["kind"] in ("elementwise", "rows")}
 
 DEFAULT_ROWS_PER_CHUNK = 1 << 20
 
@@ -120,10 +120,10 @@ def run(name, *args, nargout=1, rows_per_chunk=None):
 def _make(name):
     def plugin(*args, nargout=1, rows_per_chunk=None):
         return run(name, *args, nargout=nargout, rows_per_chunk=rows_per_chunk)
-    spec = _specs.SPECS[name]
+    entry = _manifest.ENTRIES[name]
     plugin.__name__ = plugin.__qualname__ = name
-    plugin.__doc__ = _specs.docstring(spec, " on dask arrays, chunked along the rows")
-    plugin.__signature__ = _specs.signature(spec, ("rows_per_chunk", None))
+    plugin.__doc__ = _manifest.docstring(entry, " on dask arrays, chunked along the rows")
+    plugin.__signature__ = _manifest.signature(entry, ("rows_per_chunk", None))
     return plugin
 
 

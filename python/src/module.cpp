@@ -539,8 +539,29 @@ struct Plugin {
 
 // ------------------------------------------------------------------ DIRECT
 
+// A Python exception raised by the objective or the callback: kept for
+// step() to raise again, while a C++ exception abandons the search.
+[[noreturn]] void abandon(py::error_already_set &e) {
+    if (t_state) t_state->pending.reset(new py::error_already_set(std::move(e)));
+    throw std::runtime_error("The Python objective raised an exception.");
+}
+
+// The value of one objective result: a float, or the first element of
+// anything NumPy reads as a real number or array of them.
+double direct_value(const py::handle &r) {
+    if (PyFloat_Check(r.ptr())) return PyFloat_AS_DOUBLE(r.ptr()); // float and numpy.float64
+    py::array a = numpy().attr("asarray")(r);
+    if (a.dtype().kind() == 'c') throw std::runtime_error("The objective returned a complex value; it must return a real number.");
+    const char kind = a.dtype().kind();
+    if (a.size() == 0 || !(kind == 'f' || kind == 'i' || kind == 'u' || kind == 'b'))
+        throw std::runtime_error("The objective must return a non-empty numeric value.");
+    return a.attr("ravel")()[py::int_(0)].cast<double>();
+}
+
 class Search {
 public:
+    // options["batch"] true: objective(points) takes a (k, n) float64 array
+    // and returns k values; otherwise objective(x, *extra) takes a 1-D array.
     Search(py::object objective, py::tuple extra, py::dict options) {
         direct::Options o;
         o.lower = options["lower"].cast<std::vector<double>>();
@@ -559,6 +580,11 @@ public:
         if (!get("maximise").is_none()) o.maximise = get("maximise").cast<bool>();
         if (!get("longest_side").is_none() && get("longest_side").cast<bool>())
             o.size_measure = direct::SizeMeasure::LongestSide;
+        if (!get("locally_biased").is_none()) o.locally_biased = get("locally_biased").cast<bool>();
+        if (!get("after_iteration").is_none() && get("after_iteration").cast<bool>())
+            o.budget_rule = direct::BudgetRule::AfterIteration;
+        if (!get("volume_tolerance").is_none()) o.volume_tolerance = get("volume_tolerance").cast<double>();
+        if (!get("length_tolerance").is_none()) o.length_tolerance = get("length_tolerance").cast<double>();
         if (!get("size_stop_level").is_none()) o.size_stop_level = get("size_stop_level").cast<int>();
         if (!get("size_stop_evaluations").is_none())
             o.size_stop_min_evaluations = get("size_stop_evaluations").cast<long long>();
@@ -570,12 +596,52 @@ public:
             py::gil_scoped_acquire gil;
             py::module_::import("sys").attr("stdout").attr("write")(s);
         };
-        Conversion how;
-        how.lend_float64 = false;
-        ArrayPtr f = to_host(objective, how);
-        std::vector<ArrayPtr> more;
-        for (auto e : extra) more.push_back(to_host(e, how));
-        search_.reset(new direct::Search(std::move(f), std::move(more), std::move(o)));
+        py::object callback = get("callback");
+        if (!callback.is_none())
+            o.on_iteration = [callback](const std::vector<double> &x, double, long long, long long) {
+                py::gil_scoped_acquire gil;
+                try {
+                    callback(py::array_t<double>(py::ssize_t(x.size()), x.data()));
+                } catch (py::error_already_set &e) {
+                    abandon(e);
+                }
+            };
+        const bool batch = !get("batch").is_none() && get("batch").cast<bool>();
+        if (batch) {
+            direct::BatchObjective f = [objective](const double *points, size_t count, size_t n, double *values) {
+                py::gil_scoped_acquire gil;
+                try {
+                    py::array_t<double> pts({py::ssize_t(count), py::ssize_t(n)});
+                    std::memcpy(pts.mutable_data(), points, count * n * sizeof(double));
+                    py::array v = numpy().attr("asarray")(objective(pts));
+                    if (v.dtype().kind() == 'c')
+                        throw std::runtime_error("The objective returned a complex value; it must return a real number.");
+                    py::array_t<double> flat = numpy().attr("ravel")(v.attr("astype")("float64"));
+                    if (size_t(flat.size()) != count)
+                        throw std::runtime_error("The objective returned " + std::to_string(flat.size()) +
+                                                 " values for " + std::to_string(count) + " points.");
+                    std::memcpy(values, flat.data(), count * sizeof(double));
+                } catch (py::error_already_set &e) {
+                    abandon(e);
+                }
+            };
+            search_.reset(new direct::Search(std::move(f), std::move(o)));
+        } else {
+            direct::Objective f = [objective, extra](const double *x, size_t n) {
+                py::gil_scoped_acquire gil;
+                try {
+                    py::array_t<double> point(py::ssize_t(n), x);
+                    py::tuple args(1 + extra.size());
+                    args[0] = point;
+                    for (size_t k = 0; k < extra.size(); ++k) args[k + 1] = extra[k];
+                    py::object r = objective(*args);
+                    return direct_value(r);
+                } catch (py::error_already_set &e) {
+                    abandon(e);
+                }
+            };
+            search_.reset(new direct::Search(std::move(f), std::move(o)));
+        }
     }
 
     py::dict run() { return step([&] { return search_->run(); }); }

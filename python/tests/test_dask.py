@@ -58,13 +58,13 @@ CASES = {
 def manifest_case(name):
     """An element-wise plug-in without a case of its own: its element-wise
     arguments M points of (0, 30], the others 2.0, every output."""
-    spec = mt._plugins.SPECS[name]
-    args = [X if k in spec["arguments"] else 2.0 for k in range(len(spec["inputs"]))]
-    return tuple(args), len(spec["outputs"])
+    entry = mt._plugins.ENTRIES[name]
+    args = [X if k in entry["arguments"] else 2.0 for k in range(len(entry["inputs"]))]
+    return tuple(args), len(entry["outputs"])
 
 
 for _name, (_positions, _count) in mtd.ROW_ARGUMENTS.items():
-    if _name not in CASES and mt._plugins.SPECS[_name]["kind"] == "elementwise":
+    if _name not in CASES and mt._plugins.ENTRIES[_name]["kind"] == "elementwise":
         CASES[_name] = manifest_case(_name)
 
 

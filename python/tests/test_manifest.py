@@ -7,7 +7,7 @@ import pytest
 import mextoolbox as mt
 import mextoolbox.dask as mtd
 
-SPECS = mt._plugins.SPECS
+ENTRIES = mt._plugins.ENTRIES
 
 SIGNATURES = [
     (mt.gausscum, "(X, /, *, nargout=1)"),
@@ -31,14 +31,14 @@ def test_docstrings_lead_with_the_python_form_and_texts():
     assert mtd.lookup.__doc__.startswith("I = lookup(table, x[, endadj]) on dask arrays, chunked along the rows")
 
 
-@pytest.mark.parametrize("name", sorted(SPECS))
+@pytest.mark.parametrize("name", sorted(ENTRIES))
 def test_every_function_binds_its_required_arguments(name):
-    spec = SPECS[name]
+    entry = ENTRIES[name]
     functions = [getattr(mt, name)] + ([getattr(mtd, name)] if name in mtd.ROW_ARGUMENTS else [])
     for function in functions:
-        inspect.signature(function).bind(*spec["inputs"])
+        inspect.signature(function).bind(*entry["inputs"])
         if function is not mt.boxpart:  # boxpart's docstring is its own: it lends the state arrays
-            assert spec["brief"] in function.__doc__ and spec["summary"] in function.__doc__
+            assert entry["brief"] in function.__doc__ and entry["summary"] in function.__doc__
 
 
 def test_kinds_make_the_tables():

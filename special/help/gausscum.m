@@ -6,7 +6,7 @@
 %      is evaluated through its full equivalent.
 %   P  Phi(X), element by element, with the dimensions of X (always full).
 %      NaN gives NaN, Inf gives 1 and -Inf gives 0; below X = -11.74 the
-%      result is exactly 0. Relative error below 1e-12 for negative X
+%      result is exactly 0. Relative error below 2e-13 for negative X
 %      (Cody's rational approximations of erf and erfc).
 %
 %   Errors (exact messages):
@@ -25,4 +25,5 @@
 
 %!assert (gausscum ([-5 -1.96 0; 0.3 1.96 8]), 0.5 * erfc (-[-5 -1.96 0; 0.3 1.96 8] / sqrt (2)), -1e-14)
 %!assert (gausscum ([-Inf Inf NaN]), [0 1 NaN])
+%!assert (gausscum ([-11.75 -20]), [0 0])
 %!error <gausscum: Not enough input arguments.> P = gausscum ();

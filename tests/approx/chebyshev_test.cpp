@@ -2,6 +2,7 @@
 // (tpolyeval), against the closed forms of T_k and direct sums of products.
 #include "chebyshev_basis.hpp"
 #include "chebyshev_eval.hpp"
+#include "lane_test.hpp"
 #include "test_util.hpp"
 
 #include <gtest/gtest.h>
@@ -319,7 +320,9 @@ TEST(Tpolyeval, MessagesInOrder) {
 // results, for every lane width, for point counts that leave partial blocks,
 // and for special values in coefficients, points and boxes (signed zeros,
 // NaN, infinities, a zero-width box, points on the box ends).
-TEST(Tpolyeval, LanesMatchOnePointEvaluationBitForBit) {
+class TpolyevalLanes : public testutil::LaneTest {};
+
+TEST_P(TpolyevalLanes, MatchOnePointEvaluationBitForBit) {
     std::mt19937_64 rng(20261212);
     std::uniform_real_distribution<double> unit(-1, 1);
     const double inf = std::numeric_limits<double>::infinity();
@@ -348,16 +351,16 @@ TEST(Tpolyeval, LanesMatchOnePointEvaluationBitForBit) {
                 std::vector<double> work(approx::chebyshev_eval_work_size(N, p, n[0])), want(m * p);
                 approx::chebyshev_eval_lanes(1, c.data(), N, p, x.data(), m, d, n.data(), a.data(), b.data(),
                                              want.data(), work.data(), counts.data());
-                for (int lanes : {2, 4, 8}) {
-                    std::vector<double> got(m * p, 12345.0);
-                    approx::chebyshev_eval_lanes(lanes, c.data(), N, p, x.data(), m, d, n.data(), a.data(),
-                                                 b.data(), got.data(), work.data(), counts.data());
-                    for (size_t i = 0; i < m * p; ++i)
-                        ASSERT_EQ(std::memcmp(&got[i], &want[i], sizeof(double)), 0)
-                            << "lanes " << lanes << " d=" << d << " p=" << p << " m=" << m << " element " << i
-                            << ": " << got[i] << " vs " << want[i];
-                }
+                std::vector<double> got(m * p, 12345.0);
+                approx::chebyshev_eval_lanes(lanes(), c.data(), N, p, x.data(), m, d, n.data(), a.data(), b.data(),
+                                             got.data(), work.data(), counts.data());
+                for (size_t i = 0; i < m * p; ++i)
+                    ASSERT_EQ(std::memcmp(&got[i], &want[i], sizeof(double)), 0)
+                        << "d=" << d << " p=" << p << " m=" << m << " element " << i << ": " << got[i] << " vs "
+                        << want[i];
             }
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Widths, TpolyevalLanes, testutil::lane_widths(), testutil::lane_name);

@@ -8,9 +8,5 @@ target_include_directories(beta_plugins_test PRIVATE ${CMAKE_SOURCE_DIR}/tools/a
 mextoolbox_plugins(_beta_side SUBSYSTEM distributions USES distbeta)
 add_dependencies(beta_plugins_test ${_beta_side})
 
-# The earlier stopping rule of the noncentral F sum, kept in tools/accuracy
-# for comparison, against its bit table.
-add_gtest(earlier_rules_test SOURCES earlier_rules_test.cpp LIBRARIES accuracy_earlier_rules)
-
 # Column evaluations in vector lanes against the one-point functions.
 add_gtest(cdf_lanes_test SOURCES cdf_lanes_test.cpp LIBRARIES distbeta)

@@ -9,6 +9,7 @@
 #include "lanes.hpp"
 #include "log_gamma.hpp"
 #include "parameter_memo.hpp"
+#include "lane_test.hpp"
 #include "tails.hpp"
 #include "test_util.hpp"
 
@@ -26,14 +27,6 @@ namespace {
 
 const double kInf = std::numeric_limits<double>::infinity();
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-// The widths the processor can run; width 2 always.
-std::vector<int> widths() {
-    std::vector<int> w{2};
-    if (simd::lane_width() >= 4) w.push_back(4);
-    if (simd::lane_width() >= 8) w.push_back(8);
-    return w;
-}
 
 bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
@@ -78,7 +71,11 @@ std::vector<double> unit_points(std::mt19937_64 &rng, const std::vector<double> 
 const std::vector<double> kShapes = {1e-20, 1e-3, 0.2, 0.5, 0.9, 1.0, 1.5, 2.0, 2.5,
                                      5.0,   15.0, 30.0, 39.5, 40.0, 150.0, 1e3, kInf};
 
-TEST(CdfLanes, IncbetaRatioColumnMatchesOnePointRatio) {
+// Each test runs at one lane width; widths the processor lacks are skipped.
+class CdfLanes : public testutil::LaneTest {};
+
+TEST_P(CdfLanes, IncbetaRatioColumnMatchesOnePointRatio) {
+    const int w = lanes();
     std::mt19937_64 rng(20261212);
     std::map<std::pair<double, double>, std::vector<double>> cases;
     for (const auto &row : testutil::read_table("beta_incbeta.txt")) cases[{row[0], row[1]}].push_back(row[2]);
@@ -94,7 +91,7 @@ TEST(CdfLanes, IncbetaRatioColumnMatchesOnePointRatio) {
         std::vector<double> y(x.size());
         for (size_t i = 0; i < x.size(); ++i) y[i] = 1.0 - x[i];
         y[0] = 0.25; // x + y off 1: a rejected combination
-        for (int w : widths()) {
+        {
             std::vector<dist::IncbetaResult> got(x.size());
             dist::incbeta_ratio_column(a, b, x.data(), y.data(), x.size(), got.data(), w);
             for (size_t i = 0; i < x.size(); ++i) {
@@ -108,10 +105,10 @@ TEST(CdfLanes, IncbetaRatioColumnMatchesOnePointRatio) {
     }
 }
 
-// Evaluates fill's column form at every width against one(point).
+// Evaluates fill's column form at width w against one(point).
 template <class Column, class One>
-void expect_column_matches(const std::vector<double> &points, Column column, One one, const char *what) {
-    for (int w : widths()) {
+void expect_column_matches(int w, const std::vector<double> &points, Column column, One one, const char *what) {
+    {
         std::vector<double> v = points;
         column(v.data(), v.size(), w);
         for (size_t i = 0; i < v.size(); ++i) {
@@ -122,7 +119,8 @@ void expect_column_matches(const std::vector<double> &points, Column column, One
     }
 }
 
-TEST(CdfLanes, BetaFamilyColumnsMatchOnePointFunctions) {
+TEST_P(CdfLanes, BetaFamilyColumnsMatchOnePointFunctions) {
+    const int width = lanes();
     std::mt19937_64 rng(7);
     // Points and parameters of the reference table, by kind: 0 beta, 2 F, 3 t.
     std::map<std::vector<double>, std::vector<double>> table[4];
@@ -151,7 +149,7 @@ TEST(CdfLanes, BetaFamilyColumnsMatchOnePointFunctions) {
         const double a = c.first[0], b = c.first[1];
         std::vector<double> x = unit_points(rng, {a, b});
         x.insert(x.end(), c.second.begin(), c.second.end());
-        expect_column_matches(
+        expect_column_matches(width,
             x, [&](double *v, size_t m, int w) { dist::beta_lower_column(v, m, a, b, w); },
             [&](double p) { return dist::lower_tail_or_nan(dist::beta_tails(p, 1.0 - p, a, b)); }, "beta");
     }
@@ -159,24 +157,23 @@ TEST(CdfLanes, BetaFamilyColumnsMatchOnePointFunctions) {
         const double dfn = c.first[0], dfd = c.first[1];
         std::vector<double> f = real_points(c.second);
         for (double q : {dfd / dfn, 0.7 * dfd / dfn}) f.push_back(q); // x near 0.5 and other edges
-        expect_column_matches(
+        expect_column_matches(width,
             f, [&](double *v, size_t m, int w) { dist::fisher_f_lower_column(v, m, dfn, dfd, w); },
             [&](double p) { return dist::lower_tail_or_nan(dist::fisher_f_tails(p, dfn, dfd)); }, "F");
     }
     for (const auto &c : table[3]) {
         const double df = c.first[0];
-        expect_column_matches(
+        expect_column_matches(width,
             real_points(c.second), [&](double *v, size_t m, int w) { dist::student_t_lower_column(v, m, df, w); },
             [&](double p) { return dist::lower_tail_or_nan(dist::student_t_tails(p, df)); }, "t");
     }
 }
 
 // The remembered log-gamma and log-beta values are those computed afresh:
-// all argument sets inside one call's memory scope, in an order that makes
+// all argument sets through one call's memories, in an order that makes
 // them share and evict each other's slots (twice over), against each one
-// computed with no scope (nothing remembered). +0 and -0 are told apart, and
-// a scope leaves nothing behind.
-TEST(CdfLanes, RememberedParameterValuesEqualFreshOnes) {
+// computed with no memories. +0 and -0 are told apart.
+TEST(CdfMemos, RememberedParameterValuesEqualFreshOnes) {
     std::mt19937_64 rng(99);
     std::uniform_real_distribution<double> u(0.0, 1.0);
     std::vector<std::pair<double, double>> args;
@@ -187,21 +184,22 @@ TEST(CdfLanes, RememberedParameterValuesEqualFreshOnes) {
     }
     args.push_back({0.0, 9.0});
     args.push_back({-0.0, 9.0});
-    const auto all = [](double a, double b) {
+    const auto all = [](dist::ParameterMemos *memos, double a, double b) {
         const double a1 = std::fabs(a) < 1.25 ? a : 1.0; // log_gamma_one_plus's range
-        return std::vector<double>{dist::log_beta(a + 1e-3, b), dist::log_gamma_quotient(a + 1e-3, b),
-                                   dist::log_gamma_one_plus(a1), dist::stirling_corr_diff(a + 8, b)};
+        return std::vector<double>{
+            dist::log_beta_of(memos, a + 1e-3, b), dist::log_gamma_quotient_of(memos, a + 1e-3, b),
+            dist::log_gamma_one_plus_of(memos, a1), dist::stirling_corr_diff_of(memos, a + 8, b)};
     };
     for (int pass = 0; pass < 2; ++pass) {
         std::shuffle(args.begin(), args.end(), rng);
         std::vector<std::vector<double>> again(args.size());
         {
-            const dist::ParameterMemoScope call_scope;
-            for (size_t i = 0; i < args.size(); ++i) again[i] = all(args[i].first, args[i].second);
-            for (size_t i = 0; i < args.size(); ++i) again[i] = all(args[i].first, args[i].second);
+            dist::ParameterMemos memos{};
+            for (size_t i = 0; i < args.size(); ++i) again[i] = all(&memos, args[i].first, args[i].second);
+            for (size_t i = 0; i < args.size(); ++i) again[i] = all(&memos, args[i].first, args[i].second);
         }
         for (size_t i = 0; i < args.size(); ++i) {
-            const std::vector<double> want = all(args[i].first, args[i].second);
+            const std::vector<double> want = all(nullptr, args[i].first, args[i].second);
             for (size_t k = 0; k < 4; ++k)
                 ASSERT_TRUE(same_bits(again[i][k], want[k]))
                     << "function " << k << " at (" << args[i].first << ", " << args[i].second << ")";
@@ -210,3 +208,5 @@ TEST(CdfLanes, RememberedParameterValuesEqualFreshOnes) {
 }
 
 } // namespace
+
+INSTANTIATE_TEST_SUITE_P(Widths, CdfLanes, testutil::lane_widths(), testutil::lane_name);

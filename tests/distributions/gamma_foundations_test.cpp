@@ -1,7 +1,9 @@
-// Scalar foundations of the distribution library: exponent limits, error
-// functions, exp(x) - 1, 1/Gamma(a+1) - 1, log-gamma, x - 1 - ln x, Gamma,
-// and the small utilities.
+// Scalar foundations of the distribution library: exponent limits, the
+// error functions it uses, exp(x) - 1, 1/Gamma(a+1) - 1, log-gamma,
+// x - 1 - ln x, Gamma, and the small utilities.
+#include "error_function.hpp"
 #include "incomplete_gamma.hpp"
+#include "log_gamma.hpp"
 #include "numeric_foundations.hpp"
 #include "test_util.hpp"
 
@@ -20,12 +22,12 @@ const double kInf = std::numeric_limits<double>::infinity();
 
 double call1(int code, double x) {
     switch (code) {
-    case 1: return error_fn(x);
-    case 2: return error_fn_compl(x);
-    case 3: return error_fn_compl_scaled(x);
+    case 1: return special::erf(x);
+    case 2: return special::erfc(x);
+    case 3: return special::erfcx(x);
     case 4: return exp_minus_one(x);
     case 5: return recip_gamma_minus_one(x);
-    case 6: return log_gamma_rational(x);
+    case 6: return log_gamma_positive(x);
     case 7: return x_minus_one_minus_log(x);
     case 8: return gamma_function(x);
     }
@@ -45,8 +47,8 @@ TEST(NumericFoundations, MatchReferenceValues) {
         const double x = r[1], want = r[2], got = call1(code, x);
         ++seen[code];
         if (code == 2 && want < DBL_MIN) {
-            // Subnormal results until x*x passes the exponent limit, then 0.
-            EXPECT_TRUE(x * x > 708.39 ? got == 0.0 : testutil::rel_err(got, want) < 1e-6) << x;
+            // Subnormal results, to within their spacing.
+            EXPECT_LT(std::fabs(got - want), 1e-6 * want + 1e-322) << x;
         } else if (want == 0.0) {
             EXPECT_LT(std::fabs(got), 1e-17) << name[code] << "(" << x << ")";
         } else {
@@ -57,19 +59,23 @@ TEST(NumericFoundations, MatchReferenceValues) {
 }
 
 TEST(NumericFoundations, ExactValuesAndCutOffs) {
-    EXPECT_EQ(error_fn(5.8), 1.0);
-    EXPECT_EQ(error_fn(-6), -1.0);
-    EXPECT_EQ(error_fn_compl(30), 0.0);    // exp(-900) is below the exponent limit
-    EXPECT_EQ(error_fn_compl(26.62), 0.0); // 708.6 is just past it
-    EXPECT_GT(error_fn_compl(26.6), 0.0);  // 707.6: a subnormal value
-    EXPECT_EQ(error_fn_compl(-5.6), 2.0);
-    EXPECT_EQ(error_fn_compl_scaled(-5.6), 2.0 * std::exp(5.6 * 5.6));
-    EXPECT_NEAR(error_fn_compl_scaled(30), 0.018795888861416751, 1e-17); // mpmath
+    EXPECT_EQ(special::erf(5.95), 1.0);
+    EXPECT_EQ(special::erf(-6), -1.0);
+    EXPECT_EQ(special::erfc(27.3), 0.0);   // below the smallest subnormal
+    EXPECT_GT(special::erfc(27.2), 0.0);   // a subnormal value
+    EXPECT_EQ(special::erfc(-6), 2.0);
+    EXPECT_EQ(special::erfc(kInf), 0.0);
+    EXPECT_EQ(special::erfc(-kInf), 2.0);
+    EXPECT_EQ(special::erfcx(kInf), 0.0);
+    EXPECT_EQ(special::erfcx(-27.0), kInf);
+    EXPECT_NEAR(special::erfcx(30), 0.018795888861416751, 1e-17); // mpmath
+    EXPECT_LT(testutil::rel_err(special::erfcx(-5.6), 83273141368680.425602), 4e-16); // mpmath
+    EXPECT_LT(testutil::rel_err(special::erfcx(1e300), 0.5641895835477563e-300), 1e-15);
     EXPECT_EQ(recip_gamma_minus_one(1), 0.0);
     EXPECT_EQ(recip_gamma_minus_one(0), 0.0);
-    EXPECT_LT(std::fabs(log_gamma_rational(1)), 1e-14);
-    EXPECT_LT(std::fabs(log_gamma_rational(2)), 1e-14);
-    EXPECT_TRUE(std::isnan(error_fn(kNaN)));
+    EXPECT_EQ(log_gamma_positive(1), 0.0);
+    EXPECT_EQ(log_gamma_positive(2), 0.0);
+    for (double (*f)(double) : {special::erfc, special::erfcx}) EXPECT_TRUE(std::isnan(f(kNaN)));
     EXPECT_EQ(gamma_function(1000), 0.0);
     EXPECT_EQ(gamma_function(171.7), 0.0); // would overflow
 }

@@ -6,11 +6,14 @@
 #include "incomplete_gamma.hpp"
 #include "log_gamma.hpp"
 #include "numeric_foundations.hpp"
+#include "parameter_memo.hpp"
 #include "test_util.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <set>
 
@@ -110,19 +113,6 @@ TEST(LogGamma, LogGammaAndLogBetaMatchReferenceOnEveryBranch) {
     }
 }
 
-TEST(LogGamma, PsiMatchesReferenceAndIsZeroAtPoles) {
-    struct Case {
-        double x, want;
-    };
-    for (const Case &c : {Case{0.5, -1.9635100260214234794}, Case{1, -0.57721566490153286061},
-                          Case{2.5, 0.70315664064524318723}, Case{10, 2.2517525890667211076},
-                          Case{1e5, 11.512920464961895087}, Case{-0.5, 0.036489973978576520559},
-                          Case{1e-10, -10000000000.5772153}, Case{-2.7, -1.1153471291406896119}}) {
-        EXPECT_LT(rel_err(psi_function(c.x), c.want), 5e-15) << c.x;
-    }
-    for (double pole : {0.0, -2.0, -1.0, -3e9}) EXPECT_EQ(psi_function(pole), 0.0) << pole;
-}
-
 TEST(IncbetaParts, PrefactorEndPointsValueAndScaling) {
     EXPECT_EQ(beta_prefactor(2, 3, 0, 1), 0.0);
     EXPECT_EQ(beta_prefactor(2, 3, 1, 0), 0.0);
@@ -148,7 +138,7 @@ TEST(IncbetaParts, SmallShapeIncompleteGammaUnderBothRules) {
     // The small-shape pieces of the incomplete gamma ratio, under the
     // tolerances of the beta side's large-a expansion and of the gamma side;
     // reference values (and r = x^a e^-x / Gamma(a)) from mpmath.
-    const SmallShapeRule rules[] = {{0.1 * kEps, kEps, true, true}, {3 * 5e-15, 5e-15, false, false}};
+    const SmallShapeRule rules[] = {{0.1 * kEps, kEps}, {3 * 5e-15, 5e-15}};
     struct Case {
         double a, x, p, q, r;
     } cases[] = {
@@ -236,6 +226,28 @@ TEST(IncbetaRatio, MatchesReferenceAndReachesEveryMethod) {
                             IncbetaMethod::shift_shift20_large_a, IncbetaMethod::cont_frac,
                             IncbetaMethod::asymptotic}) {
         EXPECT_TRUE(seen.count(m)) << "method " << static_cast<int>(m) << " never chosen";
+    }
+}
+
+// A call's memories of parameter functions change no result: every row of
+// the reference table (every method) through one set of memories, twice
+// (the second time from remembered values, after the other rows evicted
+// some), against the ratio computed afresh, bit for bit.
+TEST(IncbetaRatio, ParameterMemoriesChangeNoBit) {
+    const auto table = testutil::read_table("beta_incbeta.txt");
+    const auto bits = [](double v) {
+        std::uint64_t u;
+        std::memcpy(&u, &v, sizeof u);
+        return u;
+    };
+    ParameterMemos memos{};
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const auto &row : table) {
+            const double a = row[0], b = row[1], x = row[2], y = row[3];
+            const Ratio want = ratio(a, b, x, y), got = incbeta_ratio(a, b, x, y, &memos);
+            ASSERT_TRUE(bits(got.w) == bits(want.w) && bits(got.w1) == bits(want.w1) && got.method == want.method)
+                << "a=" << a << " b=" << b << " x=" << x << " pass " << pass;
+        }
     }
 }
 

@@ -114,27 +114,22 @@ TEST(NoncentralF, NegligibleCentralTermAtLargeNoncentralityEndsPromptly) {
 }
 
 TEST(NoncentralF, PreparedParametersKeepEveryBit) {
-    // The table holds the lower tails computed before the parameter-only
-    // work was moved out of the per-point sum, bit for bit; rule 1 is the
-    // library's stopping rule (rows of rule 0 check the copy of the earlier
-    // rule in tools/accuracy).
+    // The table (tools/refdata/gen_noncentral_f_bits.cpp) holds the lower
+    // tails bit for bit; the prepared and the one-call forms must both
+    // reproduce them.
     const auto table = testutil::read_table("beta_noncentral_f_bits.txt");
-    ASSERT_GT(table.size(), 400u);
-    int checked = 0;
+    ASSERT_GT(table.size(), 200u);
     for (const auto &r : table) {
-        if (r[0] != 1) continue;
-        const NoncentralFParameters p = noncentral_f_prepare(r[2], r[3], r[4]);
-        const double prepared = noncentral_f_tails_prepared(p, r[1]).lower;
-        const double direct = noncentral_f_tails(r[1], r[2], r[3], r[4]).lower;
-        const std::string what = "f=" + std::to_string(r[1]) + " params " + std::to_string(r[2]) + " " +
-                                 std::to_string(r[3]) + " " + std::to_string(r[4]);
-        if (std::isnan(r[5])) {
+        const NoncentralFParameters p = noncentral_f_prepare(r[1], r[2], r[3]);
+        const double prepared = noncentral_f_tails_prepared(p, r[0]).lower;
+        const double direct = noncentral_f_tails(r[0], r[1], r[2], r[3]).lower;
+        const std::string what = "f=" + std::to_string(r[0]) + " params " + std::to_string(r[1]) + " " +
+                                 std::to_string(r[2]) + " " + std::to_string(r[3]);
+        if (std::isnan(r[4])) {
             EXPECT_TRUE(std::isnan(prepared) && std::isnan(direct)) << what;
         } else {
-            EXPECT_EQ(prepared, r[5]) << what;
-            EXPECT_EQ(direct, r[5]) << what;
+            EXPECT_EQ(prepared, r[4]) << what;
+            EXPECT_EQ(direct, r[4]) << what;
         }
-        ++checked;
     }
-    EXPECT_GT(checked, 200);
 }

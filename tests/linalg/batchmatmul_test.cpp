@@ -1,6 +1,7 @@
 // batchmatmul: batched products against a naive product, shapes, messages
 // and the refusal of dimension scalars that are not sizes.
 #include "batch_matmul.hpp"
+#include "lane_test.hpp"
 #include "solve_test_util.hpp"
 
 #include <gtest/gtest.h>
@@ -68,7 +69,9 @@ TEST(BatchMatMulPlugin, MatchesTheNaiveProductBitForBit) {
     }
 }
 
-TEST(BatchMatMul, EveryVectorWidthMatchesTheNaiveProduct) {
+class BatchMatMulLanes : public testutil::LaneTest {};
+
+TEST_P(BatchMatMulLanes, MatchesTheNaiveProduct) {
     // Batch sizes around the vector steps and the prefetch distance, and
     // every mix of full and partial 2x2 output blocks.
     for (size_t n : {1, 3, 4, 7, 8, 9, 17, 300}) {
@@ -80,14 +83,15 @@ TEST(BatchMatMul, EveryVectorWidthMatchesTheNaiveProduct) {
                     for (double &v : A) v = g.uniform();
                     for (double &v : B) v = g.uniform();
                     const auto want = naive(A, B, n, p, q, r);
-                    for (size_t lanes : {2, 4}) {
-                        std::vector<double> C(n * p * r, kNaN);
-                        linalg::batch_matmul(A.data(), B.data(), C.data(), n, p, q, r, lanes);
-                        EXPECT_TRUE(same(C, want)) << n << " " << p << " " << q << " " << r << " lanes " << lanes;
-                    }
+                    std::vector<double> C(n * p * r, kNaN);
+                    linalg::batch_matmul(A.data(), B.data(), C.data(), n, p, q, r, size_t(lanes()));
+                    EXPECT_TRUE(same(C, want)) << n << " " << p << " " << q << " " << r;
                 }
     }
 }
+
+// The products are built for 2 and 4 lanes.
+INSTANTIATE_TEST_SUITE_P(Widths, BatchMatMulLanes, testutil::lane_widths(4), testutil::lane_name);
 
 TEST(BatchMatMulPlugin, SumStartsFromPlusZeroAndDimensionsTruncate) {
     // (-1)*0 = -0, and -0 + (+0) = +0: the sum starts from +0.

@@ -2,6 +2,7 @@
 // emulation), its batched forms, and the batchsolve plug-in.
 #include "backslash.hpp"
 #include "batch_solve.hpp"
+#include "lane_test.hpp"
 #include "solve_test_util.hpp"
 
 #include <gtest/gtest.h>
@@ -154,25 +155,28 @@ void make_batch(size_t m, size_t n, unsigned long long seed, std::vector<double>
 
 } // namespace
 
-TEST(BatchSolve, VectorLanesAreBitIdenticalToOneAtATime) {
+class BatchSolveLanes : public testutil::LaneTest {};
+
+TEST_P(BatchSolveLanes, BitIdenticalToOneAtATime) {
+    const size_t width = size_t(lanes());
     for (size_t n = 0; n <= 18; ++n) {
         for (size_t m : {1, 3, 6, 15, 67}) {
             std::vector<double> A, B;
             make_batch(m, n, 1000 * n + m, A, B);
             std::vector<double> X(m * n), w(linalg::batch_solve_work_size(n));
             const size_t s = linalg::batch_solve_each(A.data(), B.data(), X.data(), m, n, w.data());
-            // Every vector width; the solution may overwrite the right-hand sides.
-            for (size_t lanes : {2, 4, 8}) {
-                std::vector<double> Y(m * n, -7.0), Z = B;
-                EXPECT_EQ(linalg::batch_solve(A.data(), B.data(), Y.data(), m, n, w.data(), lanes), s)
-                    << "n=" << n << " m=" << m << " lanes=" << lanes;
-                EXPECT_TRUE(same(Y, X)) << "n=" << n << " m=" << m << " lanes=" << lanes;
-                linalg::batch_solve(A.data(), Z.data(), Z.data(), m, n, w.data(), lanes);
-                EXPECT_TRUE(same(Z, X)) << "n=" << n << " m=" << m << " lanes=" << lanes;
-            }
+            // The solution may overwrite the right-hand sides.
+            std::vector<double> Y(m * n, -7.0), Z = B;
+            EXPECT_EQ(linalg::batch_solve(A.data(), B.data(), Y.data(), m, n, w.data(), width), s)
+                << "n=" << n << " m=" << m;
+            EXPECT_TRUE(same(Y, X)) << "n=" << n << " m=" << m;
+            linalg::batch_solve(A.data(), Z.data(), Z.data(), m, n, w.data(), width);
+            EXPECT_TRUE(same(Z, X)) << "n=" << n << " m=" << m;
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Widths, BatchSolveLanes, testutil::lane_widths(), testutil::lane_name);
 
 TEST(BatchSolvePlugin, SolvesEachSystemOfTheBatchLayout) {
     // m = 3 systems of size 2; the matrix batch may come as m by n*n or as

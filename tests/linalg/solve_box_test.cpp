@@ -2,6 +2,7 @@
 // batchminmax and batchsolvebox, and their batched kernel.
 #include "backslash.hpp"
 #include "batch_solve.hpp"
+#include "lane_test.hpp"
 #include "solve_test_util.hpp"
 
 #include <gtest/gtest.h>
@@ -76,21 +77,23 @@ BoxBatch make_box_batch(size_t m, size_t n, unsigned long long seed) {
 
 } // namespace
 
-TEST(BoxSolve, VectorLanesAreBitIdenticalToOneAtATime) {
+class BoxSolveLanes : public testutil::LaneTest {};
+
+TEST_P(BoxSolveLanes, BitIdenticalToOneAtATime) {
+    const size_t width = size_t(lanes());
     for (size_t n = 0; n <= 18; ++n) {
         for (size_t m : {1, 7, 13, 40}) {
             const BoxBatch b = make_box_batch(m, n, 77 * n + m);
-            for (size_t lanes : {2, 4, 8}) {
-                const bool negate = lanes != 4;
+            for (bool negate : {false, true}) {
                 std::vector<double> D1(m * n), D2(m * n), phi1 = b.f, phi2 = b.f;
                 std::vector<double> w(linalg::batch_solve_work_size(n));
                 const size_t s1 = linalg::box_solve(b.f.data(), b.J.data(), b.x.data(), b.xl.data(), b.xu.data(),
-                                                    m, n, D1.data(), phi1.data(), negate, w.data(), lanes);
+                                                    m, n, D1.data(), phi1.data(), negate, w.data(), width);
                 const size_t s2 = linalg::box_solve_each(b.f.data(), b.J.data(), b.x.data(), b.xl.data(),
                                                          b.xu.data(), m, n, D2.data(), phi2.data(), negate, w.data());
-                EXPECT_EQ(s1, s2) << "n=" << n << " m=" << m;
-                EXPECT_TRUE(same(D1, D2)) << "n=" << n << " m=" << m;
-                EXPECT_TRUE(same(phi1, phi2)) << "n=" << n << " m=" << m;
+                EXPECT_EQ(s1, s2) << "n=" << n << " m=" << m << " negate=" << negate;
+                EXPECT_TRUE(same(D1, D2)) << "n=" << n << " m=" << m << " negate=" << negate;
+                EXPECT_TRUE(same(phi1, phi2)) << "n=" << n << " m=" << m << " negate=" << negate;
                 // phi holds the complete residual.
                 std::vector<double> phi3 = b.f;
                 linalg::minmax_residual(b.x.data(), b.xl.data(), b.xu.data(), phi3.data(), m * n);
@@ -99,6 +102,8 @@ TEST(BoxSolve, VectorLanesAreBitIdenticalToOneAtATime) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Widths, BoxSolveLanes, testutil::lane_widths(), testutil::lane_name);
 
 namespace {
 

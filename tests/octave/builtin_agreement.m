@@ -21,8 +21,7 @@
 %       Our Poisson sums stop at a relative 1e-5 (chi-square) and 1e-4 (F)
 %       of the running sum.
 %   gausscum/normcdf                             rtol 1e-12, atol 1e-30
-%       Cody's approximations carry up to about 1e-13 relative error;
-%       below x = -11.74 ours is exactly 0 where normcdf is below 1e-31.
+%       Cody's approximations carry up to about 1e-13 relative error.
 %   gaussquant/norminv, 1e-3 <= p <= 1 - 1e-3    rtol 1e-12, atol 1e-15
 %                       1e-9 <= p < 1e-3          rtol 1e-8,  atol 0
 %       The argument is first turned into 2p - 1, which costs relative

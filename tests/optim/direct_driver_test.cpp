@@ -1,5 +1,6 @@
-// The C++ driver of boxpart: the standard test problems, stopping rules,
-// maximisation, resuming, progress lines and errors.
+// The C++ DIRECT driver: the standard test problems in both variants,
+// stopping rules, maximisation, resuming, progress lines, errors, and batch
+// evaluation against one point at a time.
 #include "direct_driver.hpp"
 #include "direct_problems.hpp"
 #include "test_util.hpp"
@@ -8,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <tuple>
 #include <functional>
 #include <limits>
 #include <stdexcept>
@@ -479,3 +482,167 @@ TEST(DirectDriver, PointArraysGrowWithTheSearch) {
 }
 
 } // namespace
+
+namespace {
+
+// The points an objective was called at, in order, and the values returned.
+struct Trace {
+    std::vector<double> points, values;
+};
+
+direct::Objective traced(const direct::TestProblem &p, double sign, Trace &t) {
+    const auto f = p.f;
+    return [f, sign, &t](const double *x, size_t n) {
+        t.points.insert(t.points.end(), x, x + n);
+        t.values.push_back(sign * f(x));
+        return t.values.back();
+    };
+}
+
+direct::BatchObjective traced_batch(const direct::TestProblem &p, double sign, Trace &t, std::vector<size_t> &sizes) {
+    const auto f = p.f;
+    return [f, sign, &t, &sizes](const double *x, size_t count, size_t n, double *values) {
+        sizes.push_back(count);
+        for (size_t i = 0; i < count; ++i) {
+            t.points.insert(t.points.end(), x + i * n, x + (i + 1) * n);
+            values[i] = sign * f(x + i * n);
+            t.values.push_back(values[i]);
+        }
+    };
+}
+
+bool same_bits(const std::vector<double> &a, const std::vector<double> &b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
+}
+
+} // namespace
+
+TEST(DirectDriver, LocallyBiasedVariantCounts) {
+    // Gablonsky and Kelley's variant: evaluations to come within 0.01% of
+    // the minimum (docs/direct.md), each run with exactly that budget.
+    struct Case {
+        const char *name;
+        long long evaluations;
+    } cases[] = {{"branin", 159},  {"goldstein-price", 115}, {"camel6", 191},  {"shubert", 2043}, {"hartman3", 111},
+                 {"hartman6", 295}, {"shekel5", 147},         {"shekel7", 141}, {"shekel10", 139},
+                 {"branin-left", 383}, {"camel6-hole", 161}};
+    ASSERT_EQ(std::size(cases), direct::test_problems().size());
+    for (const auto &c : cases) {
+        const auto &p = problem(c.name);
+        direct::Options o = options_for(p);
+        o.locally_biased = true;
+        o.max_evaluations = c.evaluations;
+        o.use_target = true;
+        o.target = p.minimum;
+        const direct::Result r = direct::solve(objective_of(p), o);
+        ASSERT_TRUE(r.ok) << c.name << ": " << r.error;
+        EXPECT_EQ(r.status, 4) << c.name;
+        EXPECT_EQ(r.evaluations, c.evaluations) << c.name;
+        EXPECT_LT(std::fabs(r.f - p.minimum) / std::fabs(p.minimum), 1e-4) << c.name;
+        EXPECT_EQ(p.f(r.x.data()), r.f) << c.name;
+    }
+}
+
+TEST(DirectDriver, BatchEvaluationMakesTheOneAtATimeSearch) {
+    // Same points in the same order, same values, same result: both
+    // variants, a hidden constraint, maximisation, a capacity that stops
+    // an iteration part-way and both budget rules.
+    struct Case {
+        const char *name;
+        bool locally_biased, maximise;
+        long long budget;
+        direct::BudgetRule rule;
+    } cases[] = {{"shekel5", false, false, 700, direct::BudgetRule::BeforeDivision},
+                 {"shekel5", true, false, 700, direct::BudgetRule::BeforeDivision},
+                 {"hartman6", false, false, 1000, direct::BudgetRule::AfterIteration},
+                 {"hartman6", true, true, 1000, direct::BudgetRule::AfterIteration},
+                 {"branin-left", false, false, 500, direct::BudgetRule::BeforeDivision},
+                 {"camel6-hole", true, true, 400, direct::BudgetRule::AfterIteration}};
+    for (const auto &c : cases) {
+        const auto &p = problem(c.name);
+        direct::Options o = options_for(p);
+        o.locally_biased = c.locally_biased;
+        o.max_evaluations = c.budget;
+        o.budget_rule = c.rule;
+        o.maximise = c.maximise;
+        const double sign = c.maximise ? -1.0 : 1.0;
+        Trace one, many;
+        std::vector<size_t> sizes;
+        const direct::Result a = direct::solve(traced(p, sign, one), o);
+        const direct::Result b = direct::solve(traced_batch(p, sign, many, sizes), o);
+        ASSERT_TRUE(a.ok && b.ok) << c.name << ": " << a.error << b.error;
+        EXPECT_EQ(one.points, many.points) << c.name;
+        EXPECT_TRUE(same_bits(one.values, many.values)) << c.name;
+        EXPECT_EQ(a.x, b.x) << c.name;
+        EXPECT_TRUE(same_bits({a.f}, {b.f})) << c.name;
+        EXPECT_EQ(std::make_tuple(a.evaluations, a.iterations, a.status, a.nonfinite),
+                  std::make_tuple(b.evaluations, b.iterations, b.status, b.nonfinite))
+            << c.name;
+        // The root alone, then one batch per iteration.
+        ASSERT_FALSE(sizes.empty());
+        EXPECT_EQ(sizes[0], 1u) << c.name;
+        EXPECT_LE(sizes.size(), size_t(b.iterations) + 1) << c.name;
+        EXPECT_GT(*std::max_element(sizes.begin(), sizes.end()), 2 * p.dimensions()) << c.name;
+    }
+}
+
+TEST(DirectDriver, AfterIterationBudgetFinishesTheIteration) {
+    // The iteration that reaches the budget is finished, whatever room the
+    // arrays had: the search is the one an unlimited budget makes, cut at
+    // the end of that iteration.
+    const auto &p = problem("hartman6");
+    direct::Options o = options_for(p);
+    o.budget_rule = direct::BudgetRule::AfterIteration;
+    o.max_evaluations = 9000; // past the arrays' first size
+    const direct::Result r = direct::solve(objective_of(p), o);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.status, 1);
+    EXPECT_GE(r.evaluations, 9000);
+    direct::Options free = options_for(p);
+    free.max_evaluations = 1000000;
+    free.max_iterations = r.iterations;
+    const direct::Result u = direct::solve(objective_of(p), free);
+    ASSERT_TRUE(u.ok) << u.error;
+    EXPECT_EQ(u.status, 6);
+    EXPECT_EQ(std::make_tuple(u.evaluations, u.iterations), std::make_tuple(r.evaluations, r.iterations));
+    EXPECT_EQ(u.x, r.x);
+    free.max_iterations = r.iterations - 1;
+    EXPECT_LT(direct::solve(objective_of(p), free).evaluations, 9000);
+}
+
+TEST(DirectDriver, VolumeAndLengthStops) {
+    const auto &p = problem("shekel5");
+    struct Case {
+        bool locally_biased;
+        double volume, length;
+        int status;
+    } cases[] = {{true, 1e-8, 0, direct::kVolumeSmall},
+                 {false, 1e-8, 0, direct::kVolumeSmall},
+                 {true, 0, 1e-3, direct::kLengthSmall},
+                 {false, 0, 1e-3, direct::kLengthSmall},
+                 {true, 1e-30, 1e-3, direct::kLengthSmall}};
+    for (const auto &c : cases) {
+        direct::Options o = options_for(p);
+        o.locally_biased = c.locally_biased;
+        o.max_evaluations = 100000;
+        o.volume_tolerance = c.volume;
+        o.length_tolerance = c.length;
+        std::vector<long long> iterations;
+        o.on_iteration = [&](const std::vector<double> &x, double f, long long it, long long) {
+            EXPECT_EQ(p.f(x.data()), f);
+            iterations.push_back(it);
+        };
+        const direct::Result r = direct::solve(objective_of(p), o);
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.status_text, direct::status_text(c.status));
+        ASSERT_EQ(iterations.size(), size_t(r.iterations));
+        EXPECT_EQ(iterations.back(), r.iterations);
+        // One iteration less does not stop on size.
+        o.max_iterations = r.iterations - 1;
+        EXPECT_EQ(direct::solve(objective_of(p), o).status, 6);
+    }
+    direct::Options bad = options_for(p);
+    bad.volume_tolerance = 2;
+    EXPECT_EQ(direct::solve(objective_of(p), bad).error, "volume_tolerance must be between 0 and 1.");
+}

@@ -1,5 +1,6 @@
 // The DIRECT kernel without a host: hull pruning, the index-carrying sort,
-// and whole searches compared with a plain full-rescan model.
+// whole searches compared with a plain full-rescan model, and batch
+// evaluation and the driver's extensions against the one-point search.
 #include "direct_reference.hpp"
 #include "direct_search.hpp"
 
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -162,7 +164,7 @@ double kernel_eval(void *c) {
 void kernel_progress(void *c, long long, double, long long nf) { static_cast<KernelCtx *>(c)->progress.push_back(nf); }
 
 // One call of the kernel on the state, with its own workspace.
-void kernel_call(directref::State &s, KernelCtx &ctx) {
+void kernel_call(directref::State &s, KernelCtx &ctx, direct::Extensions *ext = nullptr) {
     direct::SearchArrays a{s.box_width.data(), s.root_center.data(), s.parent.data(), s.offset.data(),
                            s.cut_dim.data(),   s.level.data(),       s.fval.data(),   s.level_size.data(),
                            s.level_min.data(), s.params.data(),      s.intarray.data()};
@@ -176,7 +178,23 @@ void kernel_call(directref::State &s, KernelCtx &ctx) {
     const direct::Workspace w = direct::workspace_partition(block.data(), n, X, W);
     std::vector<double> x(s.box_width.size(), 0.0);
     ctx.x = x.data();
-    direct::run(x.data(), a, w, direct::Callbacks{kernel_eval, kernel_progress, &ctx});
+    direct::run(x.data(), a, w, direct::Callbacks{kernel_eval, kernel_progress, &ctx}, ext);
+}
+
+// Batch evaluation: the batches' sizes, and a failure after `fail_after`
+// batches (0: never).
+struct BatchCtx {
+    const directref::Fn *f;
+    size_t n;
+    std::vector<long long> sizes;
+    size_t fail_after = 0;
+};
+
+void batch_eval(void *c, const double *points, long long count, double *values) {
+    auto *b = static_cast<BatchCtx *>(c);
+    if (b->fail_after != 0 && b->sizes.size() == b->fail_after) throw std::runtime_error("objective failed");
+    b->sizes.push_back(count);
+    for (long long i = 0; i < count; ++i) values[i] = (*b->f)(points + size_t(i) * b->n);
 }
 
 bool same_bits(const std::vector<double> &a, const std::vector<double> &b) {
@@ -231,6 +249,87 @@ TEST(DirectSearch, HeapBookkeepingMatchesFullRescan) {
             EXPECT_EQ(ctx.progress, want_progress) << what;
             EXPECT_GT(got.intarray[0], 1) << what;
         }
+}
+
+TEST(DirectSearch, BatchEvaluationMakesTheOnePointSearch) {
+    // The same arrays after the same iterations, with one batch per
+    // iteration, also when the capacity or the level arrays run out
+    // part-way; a batch that throws leaves the arrays as they were.
+    struct Setting {
+        double sign;
+        bool first_tie;
+        long long X, W;
+    } settings[] = {{1, false, 800, 60}, {-1, true, 800, 60}, {1, false, 97, 60}, {1, false, 800, 7}};
+    for (const auto &p : problems())
+        for (const auto &st : settings) {
+            const std::string what = std::string(p.name) + " X " + std::to_string(st.X) + " W " +
+                                     std::to_string(st.W) + " sign " + std::to_string(int(st.sign));
+            directref::State one = fresh(p, st.X, st.W, st.sign, st.first_tie, false, 20);
+            directref::State many = one, failed = one;
+            KernelCtx ctx{&p.f, nullptr, {}};
+            kernel_call(one, ctx);
+            BatchCtx b{&p.f, size_t(p.n), {}};
+            direct::Extensions ext;
+            ext.evaluate_batch = batch_eval;
+            ext.ctx = &b;
+            KernelCtx unused{&p.f, nullptr, {}};
+            kernel_call(many, unused, &ext);
+            EXPECT_EQ(many.intarray, one.intarray) << what;
+            EXPECT_EQ(many.parent, one.parent) << what;
+            EXPECT_TRUE(same_bits(many.offset, one.offset)) << what;
+            EXPECT_EQ(many.cut_dim, one.cut_dim) << what;
+            EXPECT_EQ(many.level, one.level) << what;
+            EXPECT_TRUE(same_bits(many.fval, one.fval)) << what;
+            EXPECT_EQ(unused.progress, ctx.progress) << what;
+            EXPECT_LE(b.sizes.size(), size_t(many.intarray[1])) << what;
+            long long total = 0;
+            for (long long k : b.sizes) total += k;
+            EXPECT_EQ(total + 1, (long long)many.intarray[0]) << what;
+
+            if (b.sizes.size() < 3) continue;
+            // Failing in the third iteration: the arrays hold what the second left.
+            directref::State two = failed;
+            BatchCtx upto{&p.f, size_t(p.n), {}};
+            direct::Extensions e2 = ext;
+            e2.ctx = &upto;
+            two.intarray[5] = 2;
+            kernel_call(two, unused, &e2);
+            BatchCtx fail{&p.f, size_t(p.n), {}, 2};
+            direct::Extensions e3 = ext;
+            e3.ctx = &fail;
+            EXPECT_THROW(kernel_call(failed, unused, &e3), std::runtime_error) << what;
+            // (fval is in the search sign in both: negated on entry when maximising.)
+            EXPECT_EQ(failed.parent, two.parent) << what;
+            EXPECT_EQ(failed.level, two.level) << what;
+            EXPECT_EQ(failed.cut_dim, two.cut_dim) << what;
+            EXPECT_TRUE(same_bits(failed.offset, two.offset)) << what;
+            EXPECT_TRUE(same_bits(failed.fval, two.fval)) << what;
+        }
+}
+
+TEST(DirectSearch, WholeIterationsAndThePointsStop) {
+    // An iteration that would not fit is not started; the points stop
+    // ends the iteration in which it is reached.
+    const Problem p = problems()[2]; // 5-D
+    directref::State s = fresh(p, 120, 60, 1, false, false, 1000);
+    KernelCtx ctx{&p.f, nullptr, {}};
+    direct::Extensions ext;
+    ext.whole_iterations = true;
+    kernel_call(s, ctx, &ext);
+    EXPECT_EQ(s.intarray[4], 1);
+    EXPECT_GT(ext.needed, 0);
+    EXPECT_GT(s.intarray[0] + double(ext.needed), 120);
+    EXPECT_EQ(ctx.progress.size(), size_t(s.intarray[1])); // every counted iteration finished
+
+    directref::State t = fresh(p, 5000, 60, 1, false, false, 1000);
+    direct::Extensions stop;
+    stop.stop_points = 200;
+    KernelCtx c2{&p.f, nullptr, {}};
+    kernel_call(t, c2, &stop);
+    EXPECT_EQ(t.intarray[4], 1);
+    EXPECT_GE(t.intarray[0], 200);
+    ASSERT_GE(c2.progress.size(), 2u);
+    EXPECT_LT(c2.progress[c2.progress.size() - 2], 200);
 }
 
 } // namespace

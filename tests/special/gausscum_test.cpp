@@ -1,65 +1,62 @@
-// Standard normal CDF: the scalar function with both constant sets and the
-// gausscum plug-in gateway.
+// Standard normal CDF: the scalar function and the gausscum plug-in gateway.
 #include "normal_cdf.hpp"
 #include "test_util.hpp"
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <limits>
 
 using special::gausscum;
-using special::gausscum_option;
+using special::normal_cdf;
 
 namespace {
 const double kInf = std::numeric_limits<double>::infinity();
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
-const double kSqrt2 = 1.4142135623730951;
 } // namespace
 
-TEST(NormalCdf, NegativeArgumentsMatchReferenceInAllRanges) {
+TEST(NormalCdf, NegativeArgumentsMatchReferenceDownToUnderflow) {
+    // All three ranges, and the lower tail in the asymptotic range down to
+    // the subnormals, where only the absolute spacing is left.
     auto table = testutil::read_table("gausscum.txt");
     ASSERT_GT(table.size(), 100u);
-    double worst_density = 0, worst_option = 0;
+    double worst = 0;
     for (const auto &r : table) {
-        const double x = r[0], want = r[1];
-        if (-x / kSqrt2 < 8.3 - 1e-9) worst_density = std::max(worst_density, testutil::rel_err(gausscum(x), want));
-        if (-x / kSqrt2 < 10.0 - 1e-9)
-            worst_option = std::max(worst_option, testutil::rel_err(gausscum_option(x), want));
+        const double x = r[0], want = r[1], got = normal_cdf(x);
+        if (want >= DBL_MIN) {
+            worst = std::max(worst, testutil::rel_err(got, want));
+        } else {
+            EXPECT_LT(std::fabs(got - want), 1e-9 * want + 1e-322) << x;
+        }
     }
-    EXPECT_LT(worst_density, 1e-12);
-    EXPECT_LT(worst_option, 1e-12);
+    EXPECT_LT(worst, 2e-13);
 }
 
-TEST(NormalCdf, SpecialValuesOfBothConstantSets) {
+TEST(NormalCdf, SpecialValues) {
     struct Case {
-        double x, density, option;
+        double x, want;
     } cases[] = {
-        {0.0, 0.5, 0.5},   {-0.0, 0.5, 0.5}, {kInf, 1.0, 1.0}, {-kInf, 0.0, 0.0},
-        {-11.8, 0.0, gausscum_option(-11.8)}, // past the density cut-off only
-        {-14.2, 0.0, 0.0},                    // past both cut-offs
-        {9.0, 1.0, 1.0},                      // upper tail rounds to 1 early
+        {0.0, 0.5}, {-0.0, 0.5}, {kInf, 1.0}, {-kInf, 0.0},
+        {-38.5, 0.0}, // below the smallest subnormal
+        {9.0, 1.0},   // upper tail rounds to 1 early
+        {-1e300, 0.0},
     };
-    for (const auto &c : cases) {
-        EXPECT_EQ(gausscum(c.x), c.density) << c.x;
-        EXPECT_EQ(gausscum_option(c.x), c.option) << c.x;
-    }
-    EXPECT_GT(gausscum_option(-11.8), 0.0);
-    EXPECT_GT(gausscum(-11.7), 0.0); // just inside 8.3*sqrt(2) = 11.738
-    EXPECT_GT(gausscum_option(-14.1), 0.0);
-    EXPECT_TRUE(std::isnan(gausscum(kNaN)));
-    EXPECT_EQ(gausscum_option(kNaN), 1.0);
+    for (const auto &c : cases) EXPECT_EQ(normal_cdf(c.x), c.want) << c.x;
+    EXPECT_GT(normal_cdf(-38.4), 0.0);
+    EXPECT_TRUE(std::isnan(normal_cdf(kNaN)));
 }
 
-TEST(NormalCdf, CutOffIsStrict) {
-    // The largest negative x whose y = x*(-s) reaches the cut-off gives exactly
-    // 0; the next double toward zero is still in the third range.
-    const double s = 0.7071067811865476;
-    double x = -8.3 / s;
-    while (x * -s < 8.3) x = std::nextafter(x, -kInf);
-    while (std::nextafter(x, 0.0) * -s >= 8.3) x = std::nextafter(x, 0.0);
-    EXPECT_EQ(gausscum(x), 0.0);
-    EXPECT_GT(gausscum(std::nextafter(x, 0.0)), 0.0);
+TEST(Gausscum, ExactZeroFromItsCutOffOnly) {
+    // gausscum is normal_cdf down to |x|/sqrt(2) = 8.3 and exactly 0 from
+    // there; its upper tail and NaN are normal_cdf's.
+    const double cut = -8.3 / 0.7071067811865476;
+    const double inside = std::nextafter(cut, 0.0) * (1.0 - 1e-15);
+    EXPECT_GT(gausscum(inside), 0.0);
+    EXPECT_EQ(gausscum(inside), normal_cdf(inside));
+    for (double x : {-11.75, -12.0, -20.0, -38.0, -kInf}) EXPECT_EQ(gausscum(x), 0.0) << x;
+    for (double x : {-11.7, -5.0, -1.0, 0.0, 3.0, 9.0, kInf}) EXPECT_EQ(gausscum(x), normal_cdf(x)) << x;
+    EXPECT_TRUE(std::isnan(gausscum(kNaN)));
 }
 
 TEST(GausscumPlugin, KeepsDimensionsAndValues) {

@@ -1,5 +1,6 @@
 // Inverse normal CDF and its error function: reference accuracy by range,
 // the exact values and boundary rules, and the far-tail path.
+#include "error_function.hpp"
 #include "normal_quantile.hpp"
 #include "test_util.hpp"
 

@@ -20,7 +20,7 @@ namespace {
 
 bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-// The quantile as first written: guess, then two Newton steps each calling
+// The quantile in its plain form: guess, then two Newton steps each calling
 // erf and forming exp(-b*b) anew.
 double plain_gaussquant(double p) {
     const double x = (p + p) - 1.0;
@@ -38,7 +38,7 @@ double plain_gaussquant(double p) {
         b = x * (((-0.140543331 * z + 0.914624893) * z - 1.645349621) * z + 0.886226899) /
             ((((0.012229801 * z - 0.329097515) * z + 1.442710462) * z - 2.118377725) * z + 1.0);
     }
-    for (int i = 0; i < 2; ++i) b = b + (special::erf(b) - x) / (std::exp(-b * b) * -1.128379167095513);
+    for (int i = 0; i < 2; ++i) b = b + (special::erf(b) - x) / (std::exp(-b * b) * -special::kTwoOverSqrtPi);
     return b * 1.414213562373095;
 }
 
@@ -97,7 +97,7 @@ TEST(KernelOrder, LaneExponentialAgainstTheLibrary) {
     EXPECT_TRUE(std::isnan(lane_exp(std::nan(""))));
 }
 
-// The estimator as first written: one scalar loop over the pairs (and NaN at
+// The estimator in its plain form: one scalar loop over the pairs (and NaN at
 // NaN evaluation points).
 void plain_density(const std::vector<double> &x, const std::vector<double> &xi, const std::vector<double> &h,
                    bool epan, std::vector<double> &f, std::vector<double> *F) {
@@ -197,10 +197,11 @@ TEST(KernelOrder, DigammaLanesMatchTheScalarFunction) {
 }
 
 TEST(KernelOrder, NormalCdfLanesAgainstTheScalarFunction) {
-    // Bit for bit in the central range and the constant tails; within 4
+    // Bit for bit in the central range, at +-Inf and for NaN; within 5
     // ulps in the two ranges that use exp(-y^2), whose 2 ulps the rational
-    // factor and the halving carry on (measured on 4e6 points: 82% equal,
-    // 15% 1 ulp apart, 3% 2 ulps, 0.2% 3 ulps, 0.01% 4 ulps).
+    // factor and the halving carry on (measured on 4e6 points of [-40, 13]
+    // with normal results: 75% equal, 20% 1 ulp apart, 5% 2 ulps, 0.6%
+    // 3 ulps, 0.03% 4 ulps, 0.003% 5 ulps).
     typedef simd::Lanes<4>::D D;
     std::vector<double> u = {0.0, -0.0, 0.6629126073623883, -0.6629126073623883, 8.0, -8.0, 11.7, -11.7, 12.0,
                              -12.0, 1e300, -1e300, std::numeric_limits<double>::infinity(),
@@ -209,13 +210,13 @@ TEST(KernelOrder, NormalCdfLanesAgainstTheScalarFunction) {
     std::uniform_real_distribution<double> d(-13.0, 13.0);
     for (int k = 0; k < 100000; ++k) u.push_back(d(rng));
     for (double v : u) {
-        const D got = special::normal_cdf_lanes<4>(D{} + v, special::kDensityConstants);
+        const D got = special::normal_cdf_lanes<4>(D{} + v);
         const double want = special::gausscum(v);
-        const double y = std::fabs(v) * 0.7071067811865476;
-        if (std::isnan(want) || !(y > 0.46875 && y < 8.3)) {
+        const double y = std::fabs(v) * special::kRecipSqrt2;
+        if (std::isnan(want) || !(y > 0.46875) || std::isinf(y)) {
             ASSERT_TRUE(same_bits(got[2], want)) << v;
         } else if (want >= std::numeric_limits<double>::min()) {
-            ASSERT_LE(ulps(got[2], want), 4) << v;
+            ASSERT_LE(ulps(got[2], want), 5) << v;
         }
     }
 }

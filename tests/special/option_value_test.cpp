@@ -1,6 +1,6 @@
 // European and American option values as plain functions: the
 // Black-Scholes reference, the quoted contracts, the boundary rules and the
-// mended cases (expiry, zero rate, short expiry).
+// edge cases (expiry, zero rate, short expiry).
 #include "option_value.hpp"
 #include "test_util.hpp"
 
@@ -215,7 +215,9 @@ TEST(Amoption, ExpiryZeroRateAndShortExpiry) {
         EXPECT_TRUE(std::isfinite(v0)) << put;
         EXPECT_GE(v0, ve) << put;
         EXPECT_NEAR(v0, american(tiny), 1e-6) << put;
-        EXPECT_EQ(american(zero), american({put, 0.2, 100, 100, 1e-17, 0.03, 1})) << put;
+        // The same formulas: only the Newton iterate for S* (stopped at a
+        // relative 1.5e-8) may differ in its last bits.
+        EXPECT_NEAR(american(zero), american({put, 0.2, 100, 100, 1e-17, 0.03, 1}), 1e-13) << put;
     }
     // Hours to expiry: S^q overflows and S*^(1-q) underflows in the premium.
     for (double T : {1e-12, 1e-6, 1.0 / (365 * 24), 1.0 / 365}) {

@@ -4,8 +4,6 @@
 // Usage: gamma_accuracy [data_dir [plugin_dir]]
 #include "gamma_accuracy_grid.hpp"
 
-#include "earlier_rules.hpp"
-
 #include <cstdio>
 
 namespace {
@@ -21,20 +19,6 @@ void print_table(const char *plugin, const char *what, const std::vector<gamma_a
     }
 }
 
-// The noncentral grid once more with the earlier summation rules (1001-term caps, per-term stopping test), to show what
-// the tail-bound rules changed.
-void print_noncentral_before_after(const std::vector<gamma_accuracy::Row> &rows) {
-    std::vector<gamma_accuracy::Row> before = rows;
-    for (auto &r : before) r.got = accuracy::noncentral_chi2_capped(r.x, r.params[0], r.params[1]);
-    auto a = gamma_accuracy::summarise(rows), b = gamma_accuracy::summarise(before);
-    std::printf("\n#### noncentralchi2_lower: earlier summation rules against the current ones\n\n");
-    std::printf("| region | points | max rel. error before | median before | max rel. error now | median now |\n");
-    std::printf("|---|---:|---:|---:|---:|---:|\n");
-    for (std::size_t i = 0; i < a.size(); ++i)
-        std::printf("| %s | %zu | %.2e | %.2e | %.2e | %.2e |\n", a[i].region.c_str(), a[i].n, b[i].max, b[i].median,
-                    a[i].max, a[i].median);
-}
-
 } // namespace
 
 int main(int argc, char **argv) {
@@ -45,7 +29,6 @@ int main(int argc, char **argv) {
             const auto rows = gamma_accuracy::evaluate(plugin, data);
             if (std::string(plugin) == "noncentralchi2_lower") {
                 print_table(plugin, "by noncentrality", gamma_accuracy::summarise(rows));
-                print_noncentral_before_after(rows);
             } else {
                 print_table(plugin, "by method region", gamma_accuracy::summarise(rows));
                 print_table(plugin, "by shape band", gamma_accuracy::summarise(rows, true));

@@ -35,6 +35,8 @@ const char *kUsage =
     "Search:\n"
     "  --maximise           maximise instead of minimise (no default target)\n"
     "  --epsilon E          potential-optimality tolerance (default 1e-4)\n"
+    "  --locally-biased     the locally biased variant (Gablonsky and Kelley 2001):\n"
+    "                       longest-side measure, one box divided per box size\n"
     "  --longest-side       measure boxes by their longest side instead of the\n"
     "                       centre-to-vertex distance\n"
     "  --levels W           level capacity (default: down to 3^-32 of the box)\n"
@@ -112,6 +114,8 @@ int main(int argc, char **argv) {
             o.maximise = true;
         } else if (a == "--epsilon") {
             o.epsilon = number(a, value());
+        } else if (a == "--locally-biased") {
+            o.locally_biased = true;
         } else if (a == "--longest-side") {
             o.size_measure = direct::SizeMeasure::LongestSide;
         } else if (a == "--levels") {

@@ -3,9 +3,10 @@
 
 Writes tests/data/gausscum.txt: columns x and Phi(x) to 17 significant
 digits, computed with mpmath at 50 digits. The points cover the three
-ranges of the approximation for both constant sets (|x|/sqrt(2) up to
-0.46875, up to 4 or 5.657, and up to the cut-offs 8.3 and 10), with points
-packed around every range boundary.
+ranges of the approximation (|x|/sqrt(2) up to 0.46875, up to 4, and
+beyond) densely down to x = -14.1, with points packed around the range
+boundaries and around y = 5.657, 8.3 and 10, and sparser points from there
+down to the underflow of Phi near x = -38.5.
 """
 import os
 from mpmath import mp, mpf, ncdf, sqrt
@@ -25,6 +26,8 @@ def points():
             if x < -14.14:
                 continue
             xs.add(x)
+    for i in range(1, 97):
+        xs.add(-14.1 - 0.25 * i)
     xs.update([-1e-300, -1e-10, -0.5, -1.0, -1.96])
     return sorted(xs)
 
