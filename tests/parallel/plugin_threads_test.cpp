@@ -49,6 +49,34 @@ std::vector<std::pair<std::string, Maker>> makers() {
                      if (m > 3) x[3] = std::nan("");
                      return Case{"gausscum", 1, {mexhost::make_double(m, 1, x)}};
                  }});
+    // The CDFs: points of the first column (a few repeated counts for the
+    // discrete ones) and scalar parameters.
+    struct Cdf {
+        const char *name;
+        double lo, hi;
+        std::vector<double> params;
+        bool counts;
+    };
+    const Cdf cdfs[] = {
+        {"gamma_lower", 0.0, 12.0, {3.5}, false},
+        {"chisquare_lower", 0.0, 20.0, {4.0}, false},
+        {"poisson_lower", 0.0, 15.0, {6.5}, true},
+        {"noncentralchi2_lower", 0.0, 30.0, {3.0, 5.0}, false},
+        {"beta_lower", -0.1, 1.1, {2.5, 0.7}, false},
+        {"negbinomial_lower", 0.0, 40.0, {3.0, 0.2}, true},
+        {"fisherf_lower", 0.0, 6.0, {3.0, 7.0}, false},
+        {"studentt_lower", -6.0, 6.0, {2.5}, false},
+        {"noncentralf_lower", 0.0, 8.0, {3.0, 7.0, 2.0}, false},
+    };
+    for (const Cdf &d : cdfs)
+        v.push_back({d.name, [d](size_t m) {
+                         auto x = data(m, d.lo, d.hi, 45);
+                         if (d.counts)
+                             for (double &c : x) c = std::floor(c);
+                         Case c{d.name, 1, {mexhost::make_double(m, 1, x)}};
+                         for (double p : d.params) c.in.push_back(mexhost::make_scalar(p));
+                         return c;
+                     }});
     v.push_back({"gaussquant", [](size_t m) { return Case{"gaussquant", 1, {matrix(1, m, 0.0, 1.0, 2)}}; }});
     v.push_back({"digamma", [](size_t m) { return Case{"digamma", 1, {matrix(m, 1, -2.0, 30.0, 3)}}; }});
     for (int nargout : {1, 3})
