@@ -154,7 +154,8 @@ def thread_scaling(path):
         if not parts[0].startswith('BM_threads_') or len(parts) < 2 or parts[0].startswith('BM_threads_small'):
             continue
         case = parts[0][len('BM_threads_'):]
-        real.setdefault(case, {})[parts[1]] = (b['real_time'], b.get('bytes_per_second'), b.get('threads'))
+        real.setdefault(case, {})[parts[1]] = (b['real_time'], b.get('bytes_per_second'), b.get('threads'),
+                                               b['cpu_time'])
     small = [(b['run_name'].split('/')[1], b['cpu_time'], b['time_unit']) for b in data.get('benchmarks', [])
              if b.get('aggregate_name') == 'median' and b['run_name'].startswith('BM_threads_small_gausscum/')]
     small.sort(key=lambda x: int(x[0]))
@@ -165,11 +166,14 @@ def thread_scaling(path):
     print('medians at 1, 2 and all %d usable threads (`bench_threads`), the load average being %s while they'
           % (every, '%.1f' % load if load is not None else 'unknown'))
     print('ran: on a shared machine a second thread only helps when a second core is free, so the')
-    print('speed-ups below are lower bounds. Serial fraction f from the 2-thread speed-up S: f = 2/S − 1')
-    print('(Amdahl); projected speed-up on 64 cores 1/(f + (1 − f)/64). Memory-bound kernels are')
-    print('compared with the triad run by as many threads instead.\n')
-    print('| case | 1 thread | 2 threads | all | speed-up 2 | serial fraction | projected, 64 cores |')
-    print('|---|---|---|---|---|---|---|')
+    print('speed-ups below are lower bounds. The serial fraction f comes from the caller share c (the')
+    print('serial part stays with the caller, the rest halves): f = 2c − 1, which other load on the machine')
+    print('does not bias; the projected speed-up on 64 cores is Amdahl\'s 1/(f + (1 − f)/64). Memory-bound kernels are')
+    print('compared with the triad run by as many threads instead. "Caller share" is the calling thread\'s')
+    print('CPU time at 2 threads over its time at 1: about 0.5 when the work is split evenly, whether or not')
+    print('a second core was free to run the other half at the same time.\n')
+    print('| case | 1 thread | 2 threads | all | caller share | speed-up 2 | serial fraction | projected, 64 cores |')
+    print('|---|---|---|---|---|---|---|---|')
     triad = real.get('triad', {})
     for case in sorted(real):
         runs = real[case]
@@ -178,7 +182,8 @@ def thread_scaling(path):
         t1 = runs['1'][0]
         t2 = runs.get('2', (None,))[0]
         ta = runs.get('0', (None,))[0]
-        cells = ['%.2f ms' % t1, '%.2f ms' % t2 if t2 else '-', '%.2f ms' % ta if ta else '-']
+        cells = ['%.2f ms' % t1, '%.2f ms' % t2 if t2 else '-', '%.2f ms' % ta if ta else '-',
+                 '%.2f' % (runs['2'][3] / runs['1'][3]) if t2 else '-']
         if any(case.startswith(m) for m in MEMORY_BOUND):
             frac = []
             for arg in ('1', '2', '0'):
@@ -192,10 +197,10 @@ def thread_scaling(path):
             print('| %s | %s | - | - | - |' % (case, ' | '.join(cells)))
             continue
         s2 = t1 / t2
-        f = min(max(2.0 / s2 - 1.0, 0.0), 1.0)
-        print('| %s | %s | %.2fx | %.2f | %.0fx |' % (case, ' | '.join(cells), s2, f, 1.0 / (f + (1.0 - f) / 64)))
+        f = min(max(2.0 * runs['2'][3] / runs['1'][3] - 1.0, 0.0), 1.0)
+        print('| %s | %s | %.2fx | %.3f | %.0fx |' % (case, ' | '.join(cells), s2, f, 1.0 / (f + (1.0 - f) / 64)))
     if triad:
-        print('| triad | %s | %s | %s | %s | - | - |' % tuple(
+        print('| triad | %s | %s | %s | - | %s | - | - |' % tuple(
             ['%.2f ms' % triad[a][0] if a in triad else '-' for a in ('1', '2', '0')] +
             ['%.2fx' % (triad['1'][0] / triad['2'][0]) if '1' in triad and '2' in triad else '-']))
     # The targets: 1.8x at 2 threads for the compute-bound calls, 80 % of
