@@ -31,3 +31,8 @@ echo "== AddressSanitizer + UndefinedBehaviorSanitizer build =="
 configure_and_build build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMEXTOOLBOX_SANITIZE=ON
 UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}" \
     ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs"
+
+echo "== ThreadSanitizer build of the thread pool's tests =="
+cmake -S "$root" -B "$root/build-tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMEXTOOLBOX_SANITIZE=thread >/dev/null
+cmake --build "$root/build-tsan" -j "$jobs" --target pool_test
+ctest --test-dir "$root/build-tsan" --output-on-failure -R '^pool_test$'

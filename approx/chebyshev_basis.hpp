@@ -12,6 +12,11 @@ namespace approx {
 // n >= 1. Points outside [a, b] are not clamped.
 void chebyshev_basis(std::size_t n, double a, double b, const double *x, std::size_t m, double *B);
 
+// The same for the points first .. last-1 only (rows first .. last-1 of the
+// m-by-n B).
+void chebyshev_basis_rows(std::size_t n, double a, double b, const double *x, std::size_t m, double *B,
+                          std::size_t first, std::size_t last);
+
 } // namespace approx
 
 #endif

@@ -109,25 +109,25 @@ LANE_INLINE void eval_block(const double *c, std::size_t p, const double *x, std
         for (std::size_t s = 0; s < P; ++s) y[j0 + s + m * q] = src[q * P + s];
 }
 
-// Whole blocks of W*kInterleave points, then blocks of W, then the last
-// points one at a time.
+// Points first..last-1: whole blocks of W*kInterleave points, then blocks of
+// W, then the last points one at a time.
 template <int W>
 LANE_INLINE void eval_all(const double *c, std::size_t total, std::size_t p, const double *x, std::size_t m,
                           std::size_t d, const std::size_t *n, const double *a, const double *b, double *y,
-                          double *work, const std::size_t *counts) {
+                          double *work, const std::size_t *counts, std::size_t first, std::size_t last) {
     double *buf_a = work, *buf_b = work + counts[0] * kMaxBlock;
-    std::size_t j = 0;
-    for (; j + W * kInterleave <= m; j += W * kInterleave)
+    std::size_t j = first;
+    for (; j + W * kInterleave <= last; j += W * kInterleave)
         eval_block<W, kInterleave>(c, p, x, m, d, n, a, b, y, counts, j, buf_a, buf_b);
-    for (; j + W <= m; j += W) eval_block<W, 1>(c, p, x, m, d, n, a, b, y, counts, j, buf_a, buf_b);
-    eval_points(c, total, p, x, m, d, n, a, b, y, work, counts, j, m);
+    for (; j + W <= last; j += W) eval_block<W, 1>(c, p, x, m, d, n, a, b, y, counts, j, buf_a, buf_b);
+    eval_points(c, total, p, x, m, d, n, a, b, y, work, counts, j, last);
 }
 
 LANES_VERSIONS(void, eval_all_w,
                (const double *c, std::size_t total, std::size_t p, const double *x, std::size_t m, std::size_t d,
                 const std::size_t *n, const double *a, const double *b, double *y, double *work,
-                const std::size_t *counts),
-               eval_all, (c, total, p, x, m, d, n, a, b, y, work, counts))
+                const std::size_t *counts, std::size_t first, std::size_t last),
+               eval_all, (c, total, p, x, m, d, n, a, b, y, work, counts, first, last))
 
 bool blocks_fit(std::size_t values_after_first) {
     return values_after_first <= kMaxBufferDoubles / kMaxBlock;
@@ -141,18 +141,25 @@ std::size_t chebyshev_eval_work_size(std::size_t N, std::size_t p, std::size_t n
     return blocks > total ? blocks : total;
 }
 
-void chebyshev_eval_lanes(int lanes, const double *c, std::size_t N, std::size_t p, const double *x,
-                          std::size_t m, std::size_t d, const std::size_t *n, const double *a,
-                          const double *b, double *y, double *work, std::size_t *counts) {
+void chebyshev_eval_rows(int lanes, const double *c, std::size_t N, std::size_t p, const double *x, std::size_t m,
+                         std::size_t d, const std::size_t *n, const double *a, const double *b, double *y,
+                         double *work, std::size_t *counts, std::size_t first, std::size_t last) {
     const std::size_t total = N * p;
     fill_counts(p, d, n, counts);
     // Without dimensions every point takes the constants; large expansions
     // gain nothing from sharing their coefficient reads.
     if (lanes <= 1 || d == 0 || !blocks_fit(counts[0])) {
-        eval_points(c, total, p, x, m, d, n, a, b, y, work, counts, 0, m);
+        eval_points(c, total, p, x, m, d, n, a, b, y, work, counts, first, last);
         return;
     }
-    simd::lane_version(lanes, eval_all_w2, eval_all_w4, eval_all_w8)(c, total, p, x, m, d, n, a, b, y, work, counts);
+    simd::lane_version(lanes, eval_all_w2, eval_all_w4, eval_all_w8)(c, total, p, x, m, d, n, a, b, y, work, counts,
+                                                                      first, last);
+}
+
+void chebyshev_eval_lanes(int lanes, const double *c, std::size_t N, std::size_t p, const double *x,
+                          std::size_t m, std::size_t d, const std::size_t *n, const double *a,
+                          const double *b, double *y, double *work, std::size_t *counts) {
+    chebyshev_eval_rows(lanes, c, N, p, x, m, d, n, a, b, y, work, counts, 0, m);
 }
 
 void chebyshev_eval(const double *c, std::size_t N, std::size_t p, const double *x, std::size_t m,

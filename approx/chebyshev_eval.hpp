@@ -33,6 +33,13 @@ void chebyshev_eval_lanes(int lanes, const double *c, std::size_t N, std::size_t
                           std::size_t m, std::size_t d, const std::size_t *n, const double *a,
                           const double *b, double *y, double *work, std::size_t *counts);
 
+// chebyshev_eval_lanes for the points first .. last-1 of the m only (rows
+// first .. last-1 of y; the others are not written). work and counts are
+// this call's own: concurrent calls on other rows need scratch of theirs.
+void chebyshev_eval_rows(int lanes, const double *c, std::size_t N, std::size_t p, const double *x, std::size_t m,
+                         std::size_t d, const std::size_t *n, const double *a, const double *b, double *y,
+                         double *work, std::size_t *counts, std::size_t first, std::size_t last);
+
 } // namespace approx
 
 #endif

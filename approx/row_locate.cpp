@@ -6,7 +6,12 @@
 namespace approx {
 
 void rowlocate(const double *A, std::size_t m, const double *B, std::size_t k, std::size_t n, double *out) {
-    for (std::size_t i = 0; i < m; ++i) {
+    rowlocate_rows(A, m, B, k, n, out, 0, m);
+}
+
+void rowlocate_rows(const double *A, std::size_t m, const double *B, std::size_t k, std::size_t n, double *out,
+                    std::size_t first, std::size_t last) {
+    for (std::size_t i = first; i < last; ++i) {
         double best = std::numeric_limits<double>::infinity();
         std::size_t result = 1;
         for (std::size_t r = 0; r < k; ++r) {

@@ -13,6 +13,10 @@ namespace approx {
 // and every row when B has no rows, get 1.
 void rowlocate(const double *A, std::size_t m, const double *B, std::size_t k, std::size_t n, double *out);
 
+// The same for rows first .. last-1 of A only (out[first .. last-1]).
+void rowlocate_rows(const double *A, std::size_t m, const double *B, std::size_t k, std::size_t n, double *out,
+                    std::size_t first, std::size_t last);
+
 } // namespace approx
 
 #endif

@@ -7,8 +7,9 @@ namespace approx {
 namespace {
 
 // Shared scan; Column is the type of the column numbers.
+// Rows 0..m-1 of a matrix whose columns lie ld apart.
 template <typename Column>
-void scan(const double *X, double *minima, Column *columns, std::size_t m, std::size_t n) {
+void scan(const double *X, std::size_t ld, double *minima, Column *columns, std::size_t m, std::size_t n) {
     if (n == 0) {
         const double nan = std::numeric_limits<double>::quiet_NaN();
         for (std::size_t i = 0; i < m; ++i) minima[i] = nan;
@@ -20,7 +21,7 @@ void scan(const double *X, double *minima, Column *columns, std::size_t m, std::
     if (columns)
         for (std::size_t i = 0; i < m; ++i) columns[i] = Column(1);
     for (std::size_t c = 1; c < n; ++c) {
-        const double *col = X + m * c;
+        const double *col = X + ld * c;
         if (columns) {
             const Column number = Column(c + 1);
             for (std::size_t i = 0; i < m; ++i)
@@ -38,15 +39,30 @@ void scan(const double *X, double *minima, Column *columns, std::size_t m, std::
 } // namespace
 
 void leastvals(const double *X, double *minima, std::size_t m, std::size_t n) {
-    scan<double>(X, minima, nullptr, m, n);
+    scan<double>(X, m, minima, nullptr, m, n);
 }
 
 void leastvals2(const double *X, double *minima, double *columns, std::size_t m, std::size_t n) {
-    scan(X, minima, columns, m, n);
+    scan(X, m, minima, columns, m, n);
 }
 
 void leastidx(const double *X, std::uint32_t *columns, std::size_t m, std::size_t n, double *scratch) {
-    scan(X, scratch, columns, m, n);
+    scan(X, m, scratch, columns, m, n);
+}
+
+void leastvals_rows(const double *X, double *minima, double *columns, std::size_t m, std::size_t n,
+                    std::size_t first, std::size_t last) {
+    if (last <= first) return;
+    if (columns)
+        scan(X + first, m, minima + first, columns + first, last - first, n);
+    else
+        scan<double>(X + first, m, minima + first, nullptr, last - first, n);
+}
+
+void leastidx_rows(const double *X, std::uint32_t *columns, std::size_t m, std::size_t n, double *scratch,
+                   std::size_t first, std::size_t last) {
+    if (last <= first) return;
+    scan(X + first, m, scratch + first, columns + first, last - first, n);
 }
 
 } // namespace approx

@@ -18,6 +18,13 @@ void leastvals2(const double *X, double *minima, double *columns, std::size_t m,
 // scratch: m doubles holding the running minima. Requires n <= UINT32_MAX.
 void leastidx(const double *X, std::uint32_t *columns, std::size_t m, std::size_t n, double *scratch);
 
+// The same for rows first .. last-1 of the m only (their entries of the
+// outputs and of scratch); columns may be null for the minima alone.
+void leastvals_rows(const double *X, double *minima, double *columns, std::size_t m, std::size_t n,
+                    std::size_t first, std::size_t last);
+void leastidx_rows(const double *X, std::uint32_t *columns, std::size_t m, std::size_t n, double *scratch,
+                   std::size_t first, std::size_t last);
+
 } // namespace approx
 
 #endif

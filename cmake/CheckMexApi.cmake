@@ -10,8 +10,9 @@
 #  - their quoted includes are "mex.h", the gateway helpers or headers of
 #    the plug-in directories (which are then checked too): nothing of this
 #    project's host library (mexhost.hpp, host/src);
-#  - their system includes are the standard C and C++ headers, or the x86
-#    intrinsics header used by the vectorised kernels.
+#  - their system includes are the standard C and C++ headers, the x86
+#    intrinsics header used by the vectorised kernels, or <pthread.h> for
+#    the thread pool's fork handler.
 cmake_minimum_required(VERSION 3.19)
 if(NOT ROOT)
   message(FATAL_ERROR "usage: cmake -DROOT=<repository root> -P CheckMexApi.cmake")
@@ -46,10 +47,12 @@ set(documented
 
 set(std_headers
   algorithm array atomic bitset cassert cctype cerrno cfenv cfloat chrono cinttypes climits
-  cmath complex cstdarg cstddef cstdint cstdio cstdlib cstring ctime deque exception
-  functional initializer_list iterator limits list map memory mutex new numeric optional
-  random set sstream stdexcept string string_view tuple type_traits unordered_map
+  cmath complex condition_variable cstdarg cstddef cstdint cstdio cstdlib cstring ctime deque exception
+  fstream functional initializer_list iterator limits list map memory mutex new numeric optional
+  random set sstream stdexcept string string_view thread tuple type_traits unordered_map
   unordered_set utility vector
+  # POSIX, for the thread pool's fork handler (parallel/pool.hpp).
+  pthread.h
   emmintrin.h immintrin.h)
 
 # The files: the gateways and kernel sources of the list, the gateway

@@ -11,7 +11,7 @@ manifest_load(${CMAKE_SOURCE_DIR})
 set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${MANIFEST_FILE})
 
 # The gateway helper headers (mex_args.hpp, size_arith.hpp, the lane layer
-# lanes.hpp) staged in a directory of their own, as the MATLAB build script
+# lanes.hpp, the thread pool pool.hpp) staged in a directory of their own, as the MATLAB build script
 # and the Octave package stage them, so that kernels find them without our
 # mex.h on their include path. Vectors passed by value inside the always
 # inlined lane code make GCC note an ABI change that never applies.
@@ -24,6 +24,8 @@ function(_plugin_helpers_target)
   add_library(plugin_helpers INTERFACE)
   target_include_directories(plugin_helpers INTERFACE ${stage})
   target_compile_options(plugin_helpers INTERFACE -Wno-psabi)
+  find_package(Threads REQUIRED)
+  target_link_libraries(plugin_helpers INTERFACE Threads::Threads)
 endfunction()
 
 function(_listed_libraries out)

@@ -38,17 +38,17 @@ LANE_INLINE void product_block(const double *A, const double *B, double *C, std:
             for (int h = 0; h < 2; ++h) simd::store_full(C + l + h * W + n * (i + u + p * (j + v)), acc[u][v][h]);
 }
 
-// Batch members 0 .. n - n % (2*W) - 1; returns the first one left. Every
+// Batch members l0 .. l1 - (l1 - l0) % (2*W) - 1; returns the first one left. Every
 // stream of A and B (one per matrix entry, n doubles apart) is prefetched a
 // fixed distance ahead: with tens of streams the hardware prefetchers lose
 // track of them.
 template <int W>
 LANE_INLINE std::size_t product_lanes(const double *A, const double *B, double *C, std::size_t n, std::size_t p,
-                                      std::size_t q, std::size_t r) {
+                                      std::size_t q, std::size_t r, std::size_t l0, std::size_t l1) {
     constexpr std::size_t kStep = 2 * W;
-    std::size_t l = 0;
-    for (; l + kStep <= n; l += kStep) {
-        if (l % 8 == 0 && l + kPrefetchAhead < n) {
+    std::size_t l = l0;
+    for (; l + kStep <= l1; l += kStep) {
+        if ((l - l0) % 8 == 0 && l + kPrefetchAhead < l1) {
             for (std::size_t t = 0; t < p * q; ++t) __builtin_prefetch(A + l + kPrefetchAhead + n * t, 0, 0);
             for (std::size_t t = 0; t < q * r; ++t) __builtin_prefetch(B + l + kPrefetchAhead + n * t, 0, 0);
         }
@@ -72,24 +72,29 @@ LANE_INLINE std::size_t product_lanes(const double *A, const double *B, double *
 // bandwidth, and 8 lanes slower there).
 LANES_VERSIONS_TO_4(std::size_t, product_lanes_w,
                (const double *A, const double *B, double *C, std::size_t n, std::size_t p, std::size_t q,
-                std::size_t r),
-               product_lanes, (A, B, C, n, p, q, r))
+                std::size_t r, std::size_t l0, std::size_t l1),
+               product_lanes, (A, B, C, n, p, q, r, l0, l1))
 
 } // namespace
 
-void batch_matmul(const double *A, const double *B, double *C, std::size_t n, std::size_t p, std::size_t q,
-                  std::size_t r, std::size_t lanes) {
-    if (n == 0 || p == 0 || r == 0) return;
-    const std::size_t done =
-        simd::lane_version(static_cast<int>(lanes), product_lanes_w2, product_lanes_w4)(A, B, C, n, p, q, r);
+void batch_matmul_rows(const double *A, const double *B, double *C, std::size_t n, std::size_t p, std::size_t q,
+                       std::size_t r, std::size_t l0, std::size_t l1, std::size_t lanes) {
+    if (l1 <= l0 || p == 0 || r == 0) return;
+    const std::size_t done = simd::lane_version(static_cast<int>(lanes), product_lanes_w2, product_lanes_w4)(
+        A, B, C, n, p, q, r, l0, l1);
     // The last batch members, one at a time.
-    for (std::size_t l = done; l < n; ++l)
+    for (std::size_t l = done; l < l1; ++l)
         for (std::size_t j = 0; j < r; ++j)
             for (std::size_t i = 0; i < p; ++i) {
                 double c = 0.0;
                 for (std::size_t k = 0; k < q; ++k) c = A[l + n * (i + p * k)] * B[l + n * (k + q * j)] + c;
                 C[l + n * (i + p * j)] = c;
             }
+}
+
+void batch_matmul(const double *A, const double *B, double *C, std::size_t n, std::size_t p, std::size_t q,
+                  std::size_t r, std::size_t lanes) {
+    batch_matmul_rows(A, B, C, n, p, q, r, 0, n, lanes);
 }
 
 } // namespace linalg

@@ -17,6 +17,11 @@ namespace linalg {
 void batch_matmul(const double *A, const double *B, double *C, std::size_t n, std::size_t p, std::size_t q,
                   std::size_t r, std::size_t lanes = 0);
 
+// The same for batch members l0 .. l1-1 of the n only (the other entries of
+// C are not written): the slices of a batch split between threads.
+void batch_matmul_rows(const double *A, const double *B, double *C, std::size_t n, std::size_t p, std::size_t q,
+                       std::size_t r, std::size_t l0, std::size_t l1, std::size_t lanes = 0);
+
 } // namespace linalg
 
 #endif

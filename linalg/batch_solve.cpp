@@ -142,11 +142,12 @@ LANE_INLINE std::size_t box_group(const double *f, const double *J, const double
 // compiled for the generic target, where alignof gives 16 for every width.
 constexpr std::size_t kGroupHeapVectors = kMaxLaneN * kMaxLaneN + kMaxLaneN;
 
-// All complete groups, i = 0, W, ... while i + W <= m; the number of
+// All complete groups, i = i0, i0 + W, ... while i + W <= i1; the number of
 // singular systems. The right-hand sides of a group are read before its
 // solutions are stored, so X may alias B.
 template <int W, std::size_t N>
-LANE_INLINE std::size_t solve_groups(const double *A, const double *B, double *X, std::size_t m, std::size_t n) {
+LANE_INLINE std::size_t solve_groups(const double *A, const double *B, double *X, std::size_t m, std::size_t n,
+                                     std::size_t i0, std::size_t i1) {
     typedef typename simd::Lanes<W>::D Vec;
     Vec local[N ? N * N + N : 1];
     Vec *const heap = N ? nullptr
@@ -154,8 +155,8 @@ LANE_INLINE std::size_t solve_groups(const double *A, const double *B, double *X
                                                             std::align_val_t{sizeof(Vec)}));
     Vec *const M = N ? local : heap, *const x = M + (N ? N * N : kMaxLaneN * kMaxLaneN);
     std::size_t singular = 0;
-    for (std::size_t i = 0; i + W <= m; i += W) {
-        if (n > 6 && i % 8 == 0 && i + kPrefetchAhead < m) {
+    for (std::size_t i = i0; i + W <= i1; i += W) {
+        if (n > 6 && (i - i0) % 8 == 0 && i + kPrefetchAhead < i1) {
             for (std::size_t t = 0; t < n * n; ++t) __builtin_prefetch(A + i + kPrefetchAhead + m * t, 0, 0);
             for (std::size_t c = 0; c < n; ++c) __builtin_prefetch(B + i + kPrefetchAhead + m * c, 0, 0);
         }
@@ -168,7 +169,7 @@ LANE_INLINE std::size_t solve_groups(const double *A, const double *B, double *X
 template <int W, std::size_t N>
 LANE_INLINE std::size_t box_groups(const double *f, const double *J, const double *x, const double *xl,
                                    const double *xu, std::size_t m, std::size_t n, double *D, double *phi,
-                                   bool negate) {
+                                   bool negate, std::size_t i0, std::size_t i1) {
     typedef typename simd::Lanes<W>::D Vec;
     Vec local[N ? N * N + N : 1];
     Vec *const heap = N ? nullptr
@@ -176,8 +177,8 @@ LANE_INLINE std::size_t box_groups(const double *f, const double *J, const doubl
                                                             std::align_val_t{sizeof(Vec)}));
     Vec *const M = N ? local : heap, *const v = M + (N ? N * N : kMaxLaneN * kMaxLaneN);
     std::size_t singular = 0;
-    for (std::size_t i = 0; i + W <= m; i += W) {
-        if (n > 6 && i % 8 == 0 && i + kPrefetchAhead < m) {
+    for (std::size_t i = i0; i + W <= i1; i += W) {
+        if (n > 6 && (i - i0) % 8 == 0 && i + kPrefetchAhead < i1) {
             const std::size_t k = i + kPrefetchAhead;
             for (std::size_t t = 0; t < n * n; ++t) __builtin_prefetch(J + k + m * t, 0, 0);
             for (std::size_t j = 0; j < n; ++j) {
@@ -196,32 +197,33 @@ LANE_INLINE std::size_t box_groups(const double *f, const double *J, const doubl
 // The groups of a batch, dispatched on n so that the common small sizes get
 // unrolled code (n at most kMaxLaneN).
 template <int W>
-LANE_INLINE std::size_t batch_groups(const double *A, const double *B, double *X, std::size_t m, std::size_t n) {
+LANE_INLINE std::size_t batch_groups(const double *A, const double *B, double *X, std::size_t m, std::size_t n,
+                                     std::size_t i0, std::size_t i1) {
     switch (n) {
-    case 1: return solve_groups<W, 1>(A, B, X, m, n);
-    case 2: return solve_groups<W, 2>(A, B, X, m, n);
-    case 3: return solve_groups<W, 3>(A, B, X, m, n);
-    case 4: return solve_groups<W, 4>(A, B, X, m, n);
-    case 5: return solve_groups<W, 5>(A, B, X, m, n);
-    case 6: return solve_groups<W, 6>(A, B, X, m, n);
-    case 8: return solve_groups<W, 8>(A, B, X, m, n);
-    default: return solve_groups<W, 0>(A, B, X, m, n);
+    case 1: return solve_groups<W, 1>(A, B, X, m, n, i0, i1);
+    case 2: return solve_groups<W, 2>(A, B, X, m, n, i0, i1);
+    case 3: return solve_groups<W, 3>(A, B, X, m, n, i0, i1);
+    case 4: return solve_groups<W, 4>(A, B, X, m, n, i0, i1);
+    case 5: return solve_groups<W, 5>(A, B, X, m, n, i0, i1);
+    case 6: return solve_groups<W, 6>(A, B, X, m, n, i0, i1);
+    case 8: return solve_groups<W, 8>(A, B, X, m, n, i0, i1);
+    default: return solve_groups<W, 0>(A, B, X, m, n, i0, i1);
     }
 }
 
 template <int W>
 LANE_INLINE std::size_t box_batch_groups(const double *f, const double *J, const double *x, const double *xl,
                                          const double *xu, std::size_t m, std::size_t n, double *D, double *phi,
-                                         bool negate) {
+                                         bool negate, std::size_t i0, std::size_t i1) {
     switch (n) {
-    case 1: return box_groups<W, 1>(f, J, x, xl, xu, m, n, D, phi, negate);
-    case 2: return box_groups<W, 2>(f, J, x, xl, xu, m, n, D, phi, negate);
-    case 3: return box_groups<W, 3>(f, J, x, xl, xu, m, n, D, phi, negate);
-    case 4: return box_groups<W, 4>(f, J, x, xl, xu, m, n, D, phi, negate);
-    case 5: return box_groups<W, 5>(f, J, x, xl, xu, m, n, D, phi, negate);
-    case 6: return box_groups<W, 6>(f, J, x, xl, xu, m, n, D, phi, negate);
-    case 8: return box_groups<W, 8>(f, J, x, xl, xu, m, n, D, phi, negate);
-    default: return box_groups<W, 0>(f, J, x, xl, xu, m, n, D, phi, negate);
+    case 1: return box_groups<W, 1>(f, J, x, xl, xu, m, n, D, phi, negate, i0, i1);
+    case 2: return box_groups<W, 2>(f, J, x, xl, xu, m, n, D, phi, negate, i0, i1);
+    case 3: return box_groups<W, 3>(f, J, x, xl, xu, m, n, D, phi, negate, i0, i1);
+    case 4: return box_groups<W, 4>(f, J, x, xl, xu, m, n, D, phi, negate, i0, i1);
+    case 5: return box_groups<W, 5>(f, J, x, xl, xu, m, n, D, phi, negate, i0, i1);
+    case 6: return box_groups<W, 6>(f, J, x, xl, xu, m, n, D, phi, negate, i0, i1);
+    case 8: return box_groups<W, 8>(f, J, x, xl, xu, m, n, D, phi, negate, i0, i1);
+    default: return box_groups<W, 0>(f, J, x, xl, xu, m, n, D, phi, negate, i0, i1);
     }
 }
 
@@ -229,19 +231,20 @@ LANE_INLINE std::size_t box_batch_groups(const double *f, const double *J, const
 // has them (divisions, which dominate the small solves, then complete more
 // lanes per instruction).
 LANES_VERSIONS(std::size_t, batch_groups_w,
-               (const double *A, const double *B, double *X, std::size_t m, std::size_t n), batch_groups,
-               (A, B, X, m, n))
+               (const double *A, const double *B, double *X, std::size_t m, std::size_t n, std::size_t i0,
+                std::size_t i1),
+               batch_groups, (A, B, X, m, n, i0, i1))
 LANES_VERSIONS(std::size_t, box_batch_groups_w,
                (const double *f, const double *J, const double *x, const double *xl, const double *xu,
-                std::size_t m, std::size_t n, double *D, double *phi, bool negate),
-               box_batch_groups, (f, J, x, xl, xu, m, n, D, phi, negate))
+                std::size_t m, std::size_t n, double *D, double *phi, bool negate, std::size_t i0, std::size_t i1),
+               box_batch_groups, (f, J, x, xl, xu, m, n, D, phi, negate, i0, i1))
 
-// One system at a time with backslash, for systems i0..m-1.
+// One system at a time with backslash, for systems i0..i1-1.
 std::size_t solve_each_from(const double *A, const double *B, double *X, std::size_t m, std::size_t n,
-                            std::size_t i0, double *work) {
+                            std::size_t i0, std::size_t i1, double *work) {
     double *W = work, *v = work + n * n;
     std::size_t singular = 0;
-    for (std::size_t i = i0; i < m; ++i) {
+    for (std::size_t i = i0; i < i1; ++i) {
         for (std::size_t c = 0; c < n; ++c) v[c] = B[i + m * c];
         for (std::size_t t = 0; t < n * n; ++t) W[t] = A[i + m * t];
         if (!backslash(W, v, n, 1)) ++singular;
@@ -252,10 +255,10 @@ std::size_t solve_each_from(const double *A, const double *B, double *X, std::si
 
 std::size_t box_solve_each_from(const double *f, const double *J, const double *x, const double *xl,
                                 const double *xu, std::size_t m, std::size_t n, double *D, double *phi,
-                                bool negate, std::size_t i0, double *work) {
+                                bool negate, std::size_t i0, std::size_t i1, double *work) {
     double *W = work, *v = work + n * n;
     std::size_t singular = 0;
-    for (std::size_t i = i0; i < m; ++i) {
+    for (std::size_t i = i0; i < i1; ++i) {
         for (std::size_t t = 0; t < n * n; ++t) W[t] = 0.0;
         for (std::size_t j = 0; j < n; ++j) {
             const std::size_t k = i + m * j;
@@ -279,17 +282,22 @@ std::size_t batch_solve_work_size(std::size_t n) { return n * n + n; }
 
 std::size_t batch_solve_each(const double *A, const double *B, double *X, std::size_t m, std::size_t n,
                              double *work) {
-    return solve_each_from(A, B, X, m, n, 0, work);
+    return solve_each_from(A, B, X, m, n, 0, m, work);
+}
+
+std::size_t batch_solve_rows(const double *A, const double *B, double *X, std::size_t m, std::size_t n,
+                             std::size_t i0, std::size_t i1, double *work, std::size_t lanes) {
+    if (i1 <= i0 || n == 0) return 0;
+    if (n > kMaxLaneN) return solve_each_from(A, B, X, m, n, i0, i1, work);
+    const int width = simd::lane_count(static_cast<int>(lanes));
+    const std::size_t singular =
+        simd::lane_version(width, batch_groups_w2, batch_groups_w4, batch_groups_w8)(A, B, X, m, n, i0, i1);
+    return singular + solve_each_from(A, B, X, m, n, i1 - (i1 - i0) % std::size_t(width), i1, work);
 }
 
 std::size_t batch_solve(const double *A, const double *B, double *X, std::size_t m, std::size_t n,
                         double *work, std::size_t lanes) {
-    if (m == 0 || n == 0) return 0;
-    if (n > kMaxLaneN) return solve_each_from(A, B, X, m, n, 0, work);
-    const int width = simd::lane_count(static_cast<int>(lanes));
-    const std::size_t singular =
-        simd::lane_version(width, batch_groups_w2, batch_groups_w4, batch_groups_w8)(A, B, X, m, n);
-    return singular + solve_each_from(A, B, X, m, n, m - m % std::size_t(width), work);
+    return batch_solve_rows(A, B, X, m, n, 0, m, work, lanes);
 }
 
 void minmax_residual(const double *x, const double *xl, const double *xu, double *phi, std::size_t N) {
@@ -299,18 +307,26 @@ void minmax_residual(const double *x, const double *xl, const double *xu, double
 std::size_t box_solve_each(const double *f, const double *J, const double *x, const double *xl,
                            const double *xu, std::size_t m, std::size_t n, double *D, double *phi,
                            bool negate, double *work) {
-    return box_solve_each_from(f, J, x, xl, xu, m, n, D, phi, negate, 0, work);
+    return box_solve_each_from(f, J, x, xl, xu, m, n, D, phi, negate, 0, m, work);
+}
+
+std::size_t box_solve_rows(const double *f, const double *J, const double *x, const double *xl,
+                           const double *xu, std::size_t m, std::size_t n, double *D, double *phi, bool negate,
+                           std::size_t i0, std::size_t i1, double *work, std::size_t lanes) {
+    if (i1 <= i0 || n == 0) return 0;
+    if (n > kMaxLaneN) return box_solve_each_from(f, J, x, xl, xu, m, n, D, phi, negate, i0, i1, work);
+    const int width = simd::lane_count(static_cast<int>(lanes));
+    const std::size_t singular = simd::lane_version(width, box_batch_groups_w2, box_batch_groups_w4,
+                                                    box_batch_groups_w8)(f, J, x, xl, xu, m, n, D, phi, negate, i0,
+                                                                         i1);
+    return singular + box_solve_each_from(f, J, x, xl, xu, m, n, D, phi, negate,
+                                          i1 - (i1 - i0) % std::size_t(width), i1, work);
 }
 
 std::size_t box_solve(const double *f, const double *J, const double *x, const double *xl,
                       const double *xu, std::size_t m, std::size_t n, double *D, double *phi,
                       bool negate, double *work, std::size_t lanes) {
-    if (m == 0 || n == 0) return 0;
-    if (n > kMaxLaneN) return box_solve_each_from(f, J, x, xl, xu, m, n, D, phi, negate, 0, work);
-    const int width = simd::lane_count(static_cast<int>(lanes));
-    const std::size_t singular = simd::lane_version(width, box_batch_groups_w2, box_batch_groups_w4,
-                                                    box_batch_groups_w8)(f, J, x, xl, xu, m, n, D, phi, negate);
-    return singular + box_solve_each_from(f, J, x, xl, xu, m, n, D, phi, negate, m - m % std::size_t(width), work);
+    return box_solve_rows(f, J, x, xl, xu, m, n, D, phi, negate, 0, m, work, lanes);
 }
 
 } // namespace linalg

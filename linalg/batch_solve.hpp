@@ -29,6 +29,11 @@ std::size_t batch_solve_work_size(std::size_t n);
 std::size_t batch_solve(const double *A, const double *B, double *X, std::size_t m, std::size_t n,
                         double *work, std::size_t lanes = 0);
 
+// The same for systems i0 .. i1-1 of the batch of m only (the others are
+// neither read nor written): the slices of a batch split between threads.
+std::size_t batch_solve_rows(const double *A, const double *B, double *X, std::size_t m, std::size_t n,
+                             std::size_t i0, std::size_t i1, double *work, std::size_t lanes = 0);
+
 // The min-max residual of one component with function value f at point x
 // and bounds xl, xu: stores xl - x or xu - x in *phi and returns true when
 // that bound is active, returns false (interior) otherwise. The differences
@@ -64,6 +69,11 @@ void minmax_residual(const double *x, const double *xl, const double *xu, double
 std::size_t box_solve(const double *f, const double *J, const double *x, const double *xl,
                       const double *xu, std::size_t m, std::size_t n, double *D, double *phi,
                       bool negate, double *work, std::size_t lanes = 0);
+
+// box_solve for problems i0 .. i1-1 of the batch of m only.
+std::size_t box_solve_rows(const double *f, const double *J, const double *x, const double *xl,
+                           const double *xu, std::size_t m, std::size_t n, double *D, double *phi, bool negate,
+                           std::size_t i0, std::size_t i1, double *work, std::size_t lanes = 0);
 
 // The same two routines, solving one system at a time with linalg::backslash.
 // They define the results that the batched forms reproduce bit for bit.

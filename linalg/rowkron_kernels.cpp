@@ -46,7 +46,8 @@ void multiply_into(double *c, const double *a, const double *b, std::size_t len,
 
 } // namespace
 
-void rowkron_full(double *C, const double *A, const double *B, std::size_t m, std::size_t p, std::size_t q) {
+void rowkron_full_rows(double *C, const double *A, const double *B, std::size_t m, std::size_t p, std::size_t q,
+                       std::size_t r_begin, std::size_t r_end) {
     // Rows are taken in blocks whose columns of A and B stay in the cache
     // while every product column of the block is written: each input is read
     // from memory once instead of once per output column, and the output is
@@ -54,8 +55,8 @@ void rowkron_full(double *C, const double *A, const double *B, std::size_t m, st
     // as in the column-by-column order.
     const std::size_t block = rows_per_block(p + q);
     const bool stream = m * p * q >= kStreamFrom / sizeof(double);
-    for (std::size_t r0 = 0; r0 < m; r0 += block) {
-        const std::size_t len = m - r0 < block ? m - r0 : block;
+    for (std::size_t r0 = r_begin; r0 < r_end; r0 += block) {
+        const std::size_t len = r_end - r0 < block ? r_end - r0 : block;
         for (std::size_t i = 0; i < p; ++i)
             for (std::size_t j = 0; j < q; ++j)
                 multiply_into(C + m * (i * q + j) + r0, A + m * i + r0, B + m * j + r0, len, stream);
@@ -63,6 +64,10 @@ void rowkron_full(double *C, const double *A, const double *B, std::size_t m, st
 #if defined(__SSE2__)
     if (stream) _mm_sfence();
 #endif
+}
+
+void rowkron_full(double *C, const double *A, const double *B, std::size_t m, std::size_t p, std::size_t q) {
+    rowkron_full_rows(C, A, B, m, p, q, 0, m);
 }
 
 void count_row_nonzeros(std::size_t *count, const double *A, std::size_t m, std::size_t n) {

@@ -16,6 +16,10 @@ namespace linalg {
 
 // Both full: C(r, i*q + j) = A(r, i)*B(r, j), every product stored.
 void rowkron_full(double *C, const double *A, const double *B, std::size_t m, std::size_t p, std::size_t q);
+// The same for rows r_begin .. r_end-1 only (the slices split between
+// threads); the stores of the slice are complete when it returns.
+void rowkron_full_rows(double *C, const double *A, const double *B, std::size_t m, std::size_t p, std::size_t q,
+                       std::size_t r_begin, std::size_t r_end);
 
 // count[r] += number of entries of row r of a full m-by-n matrix that are
 // not equal to 0.

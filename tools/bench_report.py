@@ -137,13 +137,108 @@ def octave_side_by_side(path):
     return out
 
 
+# Kernels limited by memory bandwidth: compared with the triad run by as many
+# threads, not with the serial time.
+MEMORY_BOUND = ('rowkron', 'batchmatmul', 'rowcolscale')
+
+
+def thread_scaling(path):
+    """The section on threads: wall-clock medians at 1, 2 and all threads."""
+    with open(path) as f:
+        data = json.load(f)
+    real = {}   # case -> {threads argument: (real time, bytes/s, threads used)}
+    for b in data.get('benchmarks', []):
+        if b.get('aggregate_name') != 'median' or b.get('error_occurred'):
+            continue
+        parts = b['run_name'].split('/')
+        if not parts[0].startswith('BM_threads_') or len(parts) < 2 or parts[0].startswith('BM_threads_small'):
+            continue
+        case = parts[0][len('BM_threads_'):]
+        real.setdefault(case, {})[parts[1]] = (b['real_time'], b.get('bytes_per_second'), b.get('threads'),
+                                               b['cpu_time'])
+    small = [(b['run_name'].split('/')[1], b['cpu_time'], b['time_unit']) for b in data.get('benchmarks', [])
+             if b.get('aggregate_name') == 'median' and b['run_name'].startswith('BM_threads_small_gausscum/')]
+    small.sort(key=lambda x: int(x[0]))
+    load = data.get('context', {}).get('load_avg', [None])[0]
+    every = max((v[2] or 0 for c in real.values() for v in c.values()), default=0)
+    print('## Threads\n')
+    print('Large calls split their elements or rows over a thread pool (`parallel/pool.hpp`). Wall-clock')
+    print('medians at 1, 2 and all %d usable threads (`bench_threads`), the load average being %s while they'
+          % (every, '%.1f' % load if load is not None else 'unknown'))
+    print('ran: on a shared machine a second thread only helps when a second core is free, so the')
+    print('speed-ups below are lower bounds. The serial fraction f comes from the caller share c (the')
+    print('serial part stays with the caller, the rest halves): f = 2c − 1, which other load on the machine')
+    print('does not bias; the projected speed-up on 64 cores is Amdahl\'s 1/(f + (1 − f)/64). Memory-bound kernels are')
+    print('compared with the triad run by as many threads instead. "Caller share" is the calling thread\'s')
+    print('CPU time at 2 threads over its time at 1: about 0.5 when the work is split evenly, whether or not')
+    print('a second core was free to run the other half at the same time.\n')
+    print('| case | 1 thread | 2 threads | all | caller share | speed-up 2 | serial fraction | projected, 64 cores |')
+    print('|---|---|---|---|---|---|---|---|')
+    triad = real.get('triad', {})
+    for case in sorted(real):
+        runs = real[case]
+        if case == 'triad' or '1' not in runs:
+            continue
+        t1 = runs['1'][0]
+        t2 = runs.get('2', (None,))[0]
+        ta = runs.get('0', (None,))[0]
+        cells = ['%.2f ms' % t1, '%.2f ms' % t2 if t2 else '-', '%.2f ms' % ta if ta else '-',
+                 '%.2f' % (runs['2'][3] / runs['1'][3]) if t2 else '-']
+        if any(case.startswith(m) for m in MEMORY_BOUND):
+            frac = []
+            for arg in ('1', '2', '0'):
+                bw, tbw = runs.get(arg, (0, None))[1], triad.get(arg, (0, None))[1]
+                if bw and tbw:
+                    frac.append('%s: %.0f%%' % ({'0': 'all'}.get(arg, arg), 100 * bw / tbw))
+            print('| %s | %s | %s | - | %s of the triad at as many threads |'
+                  % (case, ' | '.join(cells), '%.2fx' % (t1 / t2) if t2 else '-', ', '.join(frac)))
+            continue
+        if not t2:
+            print('| %s | %s | - | - | - |' % (case, ' | '.join(cells)))
+            continue
+        s2 = t1 / t2
+        f = min(max(2.0 * runs['2'][3] / runs['1'][3] - 1.0, 0.0), 1.0)
+        print('| %s | %s | %.2fx | %.3f | %.0fx |' % (case, ' | '.join(cells), s2, f, 1.0 / (f + (1.0 - f) / 64)))
+    if triad:
+        print('| triad | %s | %s | %s | - | %s | - | - |' % tuple(
+            ['%.2f ms' % triad[a][0] if a in triad else '-' for a in ('1', '2', '0')] +
+            ['%.2fx' % (triad['1'][0] / triad['2'][0]) if '1' in triad and '2' in triad else '-']))
+    # The targets: 1.8x at 2 threads for the compute-bound calls, 80 % of
+    # the 2-thread triad for the memory-bound kernels.
+    checks = []
+    for case, runs in sorted(real.items()):
+        if case == 'triad' or '1' not in runs or '2' not in runs:
+            continue
+        if case.endswith('_kernel'):
+            bw, tbw = runs['2'][1], triad.get('2', (0, None))[1]
+            if bw and tbw:
+                checks.append(('%s at 2 threads: at least 80%% of the 2-thread triad' % case,
+                               '%.0f%%' % (100 * bw / tbw), bw / tbw >= 0.8))
+        elif not any(case.startswith(m) for m in MEMORY_BOUND):
+            s2 = runs['1'][0] / runs['2'][0]
+            checks.append(('%s: at least 1.8x at 2 threads' % case, '%.2fx' % s2, s2 >= 1.8))
+    if checks:
+        print('\n| target | measured | met |')
+        print('|---|---|---|')
+        for title, shown, met in checks:
+            print('| %s | %s | %s |' % (title, shown, 'yes' if met else '**no**'))
+    if small:
+        print('\nSmall calls stay on the caller\'s thread (below about 50 µs of estimated work): `gausscum` on '
+              + ', '.join('%s elements %.2f %s' % (n, t, u) for n, t, u in small) + ' (CPU time per call).')
+    print()
+
+
 def main():
     folder, mexrun = sys.argv[1], sys.argv[2]
     notes = sys.argv[3] if len(sys.argv) > 3 else None
     files = sorted(f for f in os.listdir(folder) if f.endswith('.json'))
     results = []
     loads = []
+    threads_file = None
     for fname in files:
+        if fname == 'bench_threads.json':
+            threads_file = os.path.join(folder, fname)  # its own section, in wall time
+            continue
         ctx, res = medians(os.path.join(folder, fname))
         results.append((fname[len('bench_'):-len('.json')], ctx, res))
         if ctx.get('load_avg'):
@@ -235,6 +330,9 @@ def main():
     if t is not None:
         print('## mexrun\n')
         print('`mexrun gausscum 0` from process start to exit (wall time): median %.1f ms over 30 runs.\n' % (t * 1e3))
+
+    if threads_file:
+        thread_scaling(threads_file)
 
     print('## Targets\n')
     print('| target | measured (worst case) | met |')

@@ -1,6 +1,7 @@
 // j = leastidx(X): the (first) column of the minimum of every row of X, as
 // uint32.
 #include "mex.h"
+#include "pool.hpp"
 #include "row_minima.hpp"
 
 #include <cstdint>
@@ -21,6 +22,10 @@ void mexFunction(int, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     if (m == 0) return;
     double *minima = static_cast<double *>(std::malloc(m * sizeof(double)));
     if (!minima) mexErrMsgTxt("Out of memory.");
-    approx::leastidx(mxGetPr(X), static_cast<std::uint32_t *>(mxGetData(plhs[0])), m, n, minima);
+    const double *x = mxGetPr(X);
+    std::uint32_t *columns = static_cast<std::uint32_t *>(mxGetData(plhs[0]));
+    parallel::for_slices(
+        m, 0.7 * static_cast<double>(n) + 1.0,
+        [&](size_t begin, size_t end) { approx::leastidx_rows(x, columns, m, n, minima, begin, end); }, 64);
     std::free(minima);
 }

@@ -3,6 +3,7 @@
 // values below the table on the end of its leading run; endadj 2 or 3 keeps
 // values at or above the top on the last entry before its trailing run.
 #include "mex.h"
+#include "pool.hpp"
 #include "table_lookup.hpp"
 
 #include <cmath>
@@ -93,5 +94,22 @@ void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
 
     plhs[0] = mxDuplicateArray(x);
     double *out = mxGetPr(plhs[0]);
-    approx::lookup(mxGetPr(table), n, out, mxGetNumberOfElements(x), clamp_below, clamp_top, out);
+    const double *t = mxGetPr(table);
+    const size_t count = mxGetNumberOfElements(x);
+    // A search may start anywhere in a sorted table without NaN and find
+    // the same entry, so the values split into slices; in any other table
+    // the hunt from the previous value decides, and the call stays whole.
+    const double cost = 3.0 + 2.0 * std::log2(static_cast<double>(n) + 1.0);
+    bool sorted = parallel::would_split(count, cost, 8);
+    for (size_t i = 0; sorted && i < n; ++i) sorted = !std::isnan(t[i]) && (i == 0 || t[i - 1] <= t[i]);
+    if (!sorted) {
+        approx::lookup(t, n, out, count, clamp_below, clamp_top, out);
+        return;
+    }
+    parallel::for_slices(
+        count, cost,
+        [&](size_t begin, size_t end) {
+            approx::lookup(t, n, out + begin, end - begin, clamp_below, clamp_top, out + begin);
+        },
+        8);
 }

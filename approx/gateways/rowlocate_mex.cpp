@@ -1,6 +1,7 @@
 // I = rowlocate(A, B): for every row of A the row of B equal to it, or else
 // the nearest in the sum of absolute differences (1-based, first on ties).
 #include "mex.h"
+#include "pool.hpp"
 #include "row_locate.hpp"
 
 void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
@@ -17,5 +18,10 @@ void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     if (mxGetN(B) != n) mexErrMsgTxt("Inputs must have equal numbers of columns.");
     const size_t m = mxGetM(A), k = mxGetM(B);
     plhs[0] = mxCreateDoubleMatrix(m, 1, mxREAL);
-    approx::rowlocate(mxGetPr(A), m, mxGetPr(B), k, n, mxGetPr(plhs[0]));
+    const double *a = mxGetPr(A), *b = mxGetPr(B);
+    double *out = mxGetPr(plhs[0]);
+    // A row compares with up to every row of B (an exact match stops early).
+    parallel::for_slices(
+        m, 1.0 * static_cast<double>(k * n) + 5.0,
+        [&](size_t begin, size_t end) { approx::rowlocate_rows(a, m, b, k, n, out, begin, end); }, 8);
 }

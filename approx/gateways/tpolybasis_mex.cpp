@@ -2,6 +2,7 @@
 // the first column of x, mapped from [a, b] onto [-1, 1]; one row per point.
 #include "chebyshev_basis.hpp"
 #include "mex.h"
+#include "pool.hpp"
 
 #include <cmath>
 
@@ -30,5 +31,9 @@ void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     if (m > 0 && mxGetNumberOfElements(x) == 0) mexErrMsgTxt("x must have at least one column");
 
     plhs[0] = mxCreateDoubleMatrix(m, n, mxREAL);
-    approx::chebyshev_basis(n, a, b, mxGetPr(x), m, mxGetPr(plhs[0]));
+    const double *xv = mxGetPr(x);
+    double *basis = mxGetPr(plhs[0]);
+    parallel::for_slices(
+        m, 0.8 * static_cast<double>(n) + 1.0,
+        [&](size_t begin, size_t end) { approx::chebyshev_basis_rows(n, a, b, xv, m, basis, begin, end); }, 8);
 }

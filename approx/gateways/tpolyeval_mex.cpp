@@ -2,8 +2,10 @@
 // columns of c) evaluated at the points (rows of x) of the box [a, b].
 #include "chebyshev_eval.hpp"
 #include "mex.h"
+#include "pool.hpp"
 
 #include <cmath>
+#include <vector>
 
 void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     if (nrhs < 5) mexErrMsgTxt("Not enough input arguments.");
@@ -42,12 +44,19 @@ void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     if (prod != N) mexErrMsgTxt("c has improper number of rows");
 
     plhs[0] = mxCreateDoubleMatrix(m, p, mxREAL);
-    size_t *counts = static_cast<size_t *>(mxCalloc(d, sizeof(size_t)));
     const size_t work_size = d == 0 ? N * p : approx::chebyshev_eval_work_size(N, p, n[0]);
-    double *work = static_cast<double *>(mxCalloc(work_size, sizeof(double)));
-    approx::chebyshev_eval(mxGetPr(c), N, p, mxGetPr(x), m, d, n, mxGetPr(a), mxGetPr(b), mxGetPr(plhs[0]),
-                           work, counts);
-    mxFree(work);
-    mxFree(counts);
+    const double *cv = mxGetPr(c), *xv = mxGetPr(x), *av = mxGetPr(a), *bv = mxGetPr(b);
+    double *y = mxGetPr(plhs[0]);
+    // Every point contracts all N*p coefficients, several points at a time
+    // in vector lanes; the slices of points each have scratch of their own.
+    parallel::for_slices(
+        m, 0.1 * static_cast<double>(N * p) + 10.0,
+        [&](size_t begin, size_t end) {
+            std::vector<double> work(work_size);
+            std::vector<size_t> counts(d + 1);
+            approx::chebyshev_eval_rows(8, cv, N, p, xv, m, d, n, av, bv, y, work.data(), counts.data(), begin,
+                                        end);
+        },
+        32);
     mxFree(n);
 }

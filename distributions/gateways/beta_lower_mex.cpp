@@ -17,5 +17,5 @@ void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     const double a = call.param[0], b = call.param[1];
     // y = 1 - x is formed per point; for x > 0.5 it is exact, which is where
     // the upper tail needs it.
-    dist::beta_lower_column(call.values, call.m, a, b);
+    cdfgate::gateway_slices(call, 60.0, [&](double *v, std::size_t m) { dist::beta_lower_column(v, m, a, b); });
 }

@@ -14,6 +14,7 @@
 
 #include "mex.h"
 #include "parameter_memo.hpp"
+#include "pool.hpp"
 
 #include <cstddef>
 #include <memory>
@@ -50,27 +51,51 @@ struct GatewayCall {
 
 GatewayCall open_gateway(const GatewaySpec &spec, int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]);
 
-// Replaces every point x[i] by element(x[i]).
-template <class Element>
-void gateway_loop(const GatewayCall &call, Element element) {
-    for (std::size_t i = 0; i < call.m; ++i) call.values[i] = element(call.values[i]);
+// Runs column(v, n) on contiguous slices (v, n) of the points, on the
+// caller's thread alone or, for a call of enough work at cost_ns per point,
+// split over threads (parallel/pool.hpp). column must be reentrant: any
+// memory of parameter results belongs to one slice.
+template <class Column>
+void gateway_slices(const GatewayCall &call, double cost_ns, Column column) {
+    double *const values = call.values;
+    parallel::for_slices(
+        call.m, cost_ns, [values, &column](std::size_t begin, std::size_t end) { column(values + begin, end - begin); },
+        8);
 }
 
-// gateway_loop for points that recur, as the counts of a discrete
+// Replaces every point v[i], i < m, by element(v[i]).
+template <class Element>
+void loop_points(double *v, std::size_t m, Element &element) {
+    for (std::size_t i = 0; i < m; ++i) v[i] = element(v[i]);
+}
+
+// loop_points for points that recur, as the counts of a discrete
 // distribution do (a column of a million counts may hold a few dozen
 // distinct values): each distinct point, told by its bits, is evaluated
 // once among the recent ones and its result reused, which is the result
 // element gives for it. Short columns take the plain loop.
 template <class Element>
-void gateway_loop_recurring(const GatewayCall &call, Element element) {
+void loop_recurring(double *v, std::size_t m, Element &element) {
     constexpr std::size_t kShortColumn = 64;
-    if (call.m < kShortColumn) {
-        gateway_loop(call, element);
+    if (m < kShortColumn) {
+        loop_points(v, m, element);
         return;
     }
     // About 34 KB: on the heap, which keeps the call's stack small.
     const std::unique_ptr<dist::ParameterMemo<1, 2048>> seen(new dist::ParameterMemo<1, 2048>());
-    for (std::size_t i = 0; i < call.m; ++i) call.values[i] = dist::remembered(*seen, element, call.values[i]);
+    for (std::size_t i = 0; i < m; ++i) v[i] = dist::remembered(*seen, element, v[i]);
+}
+
+// Every point x replaced by element(x), in slices; element is reentrant.
+template <class Element>
+void gateway_loop(const GatewayCall &call, double cost_ns, Element element) {
+    gateway_slices(call, cost_ns, [&element](double *v, std::size_t m) { loop_points(v, m, element); });
+}
+
+// The same through loop_recurring, with a memory of recent points per slice.
+template <class Element>
+void gateway_loop_recurring(const GatewayCall &call, double cost_ns, Element element) {
+    gateway_slices(call, cost_ns, [&element](double *v, std::size_t m) { loop_recurring(v, m, element); });
 }
 
 } // namespace cdfgate

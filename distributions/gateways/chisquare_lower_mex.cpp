@@ -15,7 +15,7 @@ const cdfgate::GatewaySpec kSpec = {2, "chisquare_lower: 2 inputs required.", "c
 void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     const cdfgate::GatewayCall call = cdfgate::open_gateway(kSpec, nlhs, plhs, nrhs, prhs);
     const double a = call.param[0];
-    cdfgate::gateway_loop(call, [&](double x) {
+    cdfgate::gateway_loop(call, 25.0, [&](double x) {
         return dist::lower_tail_or_nan(dist::chisquare_tails(x, a));
     });
 }

@@ -16,5 +16,5 @@ const cdfgate::GatewaySpec kSpec = {3, "fisherf_lower: 3 inputs required.", "fis
 void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     const cdfgate::GatewayCall call = cdfgate::open_gateway(kSpec, nlhs, plhs, nrhs, prhs);
     const double dfn = call.param[0], dfd = call.param[1];
-    dist::fisher_f_lower_column(call.values, call.m, dfn, dfd);
+    cdfgate::gateway_slices(call, 50.0, [&](double *v, std::size_t m) { dist::fisher_f_lower_column(v, m, dfn, dfd); });
 }

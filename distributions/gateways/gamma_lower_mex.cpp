@@ -14,7 +14,7 @@ const cdfgate::GatewaySpec kSpec = {2, "gamma_lower: 2 inputs required.", "gamma
 void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     const cdfgate::GatewayCall call = cdfgate::open_gateway(kSpec, nlhs, plhs, nrhs, prhs);
     const double a = call.param[0];
-    cdfgate::gateway_loop(call, [&](double x) {
+    cdfgate::gateway_loop(call, 40.0, [&](double x) {
         return dist::lower_tail_or_nan(dist::gamma_tails(x, a));
     });
 }

@@ -16,13 +16,16 @@ const cdfgate::GatewaySpec kSpec = {3, "negbinomial_lower: 3 inputs required.", 
 
 void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     const cdfgate::GatewayCall call = cdfgate::open_gateway(kSpec, nlhs, plhs, nrhs, prhs);
-    // Functions of the parameters alone (log-beta, log-gamma values) are
-    // worked out once in this call and remembered until it returns.
-    dist::ParameterMemos memos{};
     const double successes = call.param[0], pr = call.param[1];
     const double ompr = 1.0 - pr;
-    // Counts recur: each distinct one is evaluated once.
-    cdfgate::gateway_loop_recurring(call, [&](double s) {
-        return dist::lower_tail_or_nan(dist::negbinomial_tails(s, successes, pr, ompr, &memos));
+    cdfgate::gateway_slices(call, 4.0, [&](double *v, std::size_t m) {
+        // Functions of the parameters alone (log-beta, log-gamma values) are
+        // worked out once in this slice and remembered until it ends.
+        dist::ParameterMemos memos{};
+        auto element = [&](double s) {
+            return dist::lower_tail_or_nan(dist::negbinomial_tails(s, successes, pr, ompr, &memos));
+        };
+        // Counts recur: each distinct one is evaluated once.
+        cdfgate::loop_recurring(v, m, element);
     });
 }

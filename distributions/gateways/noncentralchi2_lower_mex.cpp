@@ -17,7 +17,7 @@ const cdfgate::GatewaySpec kSpec = {3, "noncentralchi2_lower: 3 inputs required.
 void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     const cdfgate::GatewayCall call = cdfgate::open_gateway(kSpec, nlhs, plhs, nrhs, prhs);
     const double a = call.param[0], b = call.param[1];
-    cdfgate::gateway_loop(call, [&](double x) {
+    cdfgate::gateway_loop(call, 150.0, [&](double x) {
         return dist::lower_tail_or_nan(dist::noncentral_chi2_tails(x, a, b));
     });
 }

@@ -17,14 +17,17 @@ const cdfgate::GatewaySpec kSpec = {4, "noncentralf_lower: 4 inputs required.", 
 
 void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     const cdfgate::GatewayCall call = cdfgate::open_gateway(kSpec, nlhs, plhs, nrhs, prhs);
-    // Functions of the parameters alone (log-beta, log-gamma values) are
-    // worked out once in this call and remembered until it returns.
-    dist::ParameterMemos memos{};
     const double dfn = call.param[0], dfd = call.param[1], pnonc = call.param[2];
     // The parameters are common to all points: their share of the work is
     // done once.
     const dist::NoncentralFParameters p = dist::noncentral_f_prepare(dfn, dfd, pnonc);
-    cdfgate::gateway_loop(call, [&](double f) {
-        return dist::lower_tail_or_nan(dist::noncentral_f_tails_prepared(p, f, &memos));
+    cdfgate::gateway_slices(call, 260.0, [&](double *v, std::size_t m) {
+        // Functions of the parameters alone (log-beta, log-gamma values) are
+        // worked out once in this slice and remembered until it ends.
+        dist::ParameterMemos memos{};
+        auto element = [&](double f) {
+            return dist::lower_tail_or_nan(dist::noncentral_f_tails_prepared(p, f, &memos));
+        };
+        cdfgate::loop_points(v, m, element);
     });
 }

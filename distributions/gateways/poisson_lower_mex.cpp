@@ -16,7 +16,7 @@ void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     const cdfgate::GatewayCall call = cdfgate::open_gateway(kSpec, nlhs, plhs, nrhs, prhs);
     const double a = call.param[0];
     // Counts recur: each distinct one is evaluated once.
-    cdfgate::gateway_loop_recurring(call, [&](double x) {
+    cdfgate::gateway_loop_recurring(call, 2.0, [&](double x) {
         return dist::lower_tail_or_nan(dist::poisson_tails(x, a));
     });
 }

@@ -14,5 +14,5 @@ const cdfgate::GatewaySpec kSpec = {2, "studentt_lower: 2 inputs required.", "st
 void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     const cdfgate::GatewayCall call = cdfgate::open_gateway(kSpec, nlhs, plhs, nrhs, prhs);
     const double df = call.param[0];
-    dist::student_t_lower_column(call.values, call.m, df);
+    cdfgate::gateway_slices(call, 40.0, [&](double *v, std::size_t m) { dist::student_t_lower_column(v, m, df); });
 }

@@ -94,6 +94,16 @@ ArrayPtr make_cell(size_t m, size_t n, std::vector<ArrayPtr> elems);
 void set_allocation_limit(size_t bytes);
 size_t allocation_limit();
 
+// Thread counts for the plug-ins that split large calls over threads
+// (parallel/pool.hpp): set_num_threads for the whole process,
+// set_thread_num_threads for calls made from the calling thread (it wins
+// over the process count). 0 clears a setting, which leaves the choice to
+// MEXTOOLBOX_NUM_THREADS, OMP_NUM_THREADS or the usable CPUs.
+void set_num_threads(int n);
+int num_threads_setting();
+void set_thread_num_threads(int n);
+int thread_num_threads_setting();
+
 // Number of arrays and scratch blocks currently alive (for leak tests).
 size_t live_array_count();
 size_t live_block_count();

@@ -112,7 +112,26 @@ void free_blocks(CallContext *ctx) {
 
 size_t live_block_count() { return g_live_blocks.load(); }
 
+namespace {
+// Thread counts asked of the plug-ins' pools: one for the process and one
+// for the calling thread, which wins when set (0: none).
+std::atomic<int> g_requested_threads{0};
+thread_local int t_requested_threads = 0;
+} // namespace
+
+void set_num_threads(int n) { g_requested_threads.store(n > 0 ? n : 0); }
+int num_threads_setting() { return g_requested_threads.load(); }
+void set_thread_num_threads(int n) { t_requested_threads = n > 0 ? n : 0; }
+int thread_num_threads_setting() { return t_requested_threads; }
+
 } // namespace mexhost
+
+// Read by the plug-ins' thread pools (parallel/pool.hpp) through a weak
+// reference, on the thread that calls the plug-in.
+extern "C" __attribute__((visibility("default"))) int mextoolbox_requested_threads(void) {
+    const int t = mexhost::t_requested_threads;
+    return t > 0 ? t : mexhost::g_requested_threads.load(std::memory_order_relaxed);
+}
 
 using mexhost::detail::raise;
 

@@ -1,6 +1,7 @@
 // C = batchmatmul(A, B, n, p, q, r): the n products C_l = A_l * B_l of p-by-q
 // and q-by-r matrices stored with the batch index running fastest.
 #include "mex.h"
+#include "pool.hpp"
 
 #include "mex_args.hpp"
 #include "size_arith.hpp"
@@ -47,5 +48,10 @@ void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     dims[2] = r;
     plhs[0] = mxCreateNumericArray(3, dims, mxDOUBLE_CLASS, mxREAL);
     mxFree(dims);
-    linalg::batch_matmul(mxGetPr(prhs[0]), mxGetPr(prhs[1]), mxGetPr(plhs[0]), n, p, q, r);
+    const double *A = mxGetPr(prhs[0]), *B = mxGetPr(prhs[1]);
+    double *C = mxGetPr(plhs[0]);
+    // Per batch member: p*q + q*r doubles read, p*r written, p*q*r products.
+    const double cost = 0.25 * static_cast<double>(p * q + q * r + p * r) + 0.15 * static_cast<double>(p * q * r);
+    parallel::for_slices(
+        n, cost, [&](size_t begin, size_t end) { linalg::batch_matmul_rows(A, B, C, n, p, q, r, begin, end); }, 8);
 }

@@ -1,6 +1,7 @@
 // [phi, dphi_f, dphi_b] = batchsmooth(x, a, b, f): the smoothed (Fischer-
 // Burmeister) residual of box-constrained problems, element by element.
 #include "mex.h"
+#include "pool.hpp"
 
 #include "mex_args.hpp"
 #include "size_arith.hpp"
@@ -31,6 +32,12 @@ void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
         plhs[2] = mxDuplicateArray(f);
         dphi_b = mxGetPr(plhs[2]);
     }
-    linalg::fischer_burmeister(mxGetPr(x), mxGetPr(a), na, mxGetPr(b), nb, mxGetPr(f), N, mxGetPr(plhs[0]),
-                               dphi_f, dphi_b);
+    const double *xv = mxGetPr(x), *av = mxGetPr(a), *bv = mxGetPr(b), *fv = mxGetPr(f);
+    double *phi = mxGetPr(plhs[0]);
+    parallel::for_slices(N, 15.0, [&](size_t begin, size_t end) {
+        const size_t len = end - begin;
+        linalg::fischer_burmeister(xv + begin, na == 1 ? av : av + begin, na == 1 ? 1 : len,
+                                   nb == 1 ? bv : bv + begin, nb == 1 ? 1 : len, fv + begin, len, phi + begin,
+                                   dphi_f ? dphi_f + begin : nullptr, dphi_b ? dphi_b + begin : nullptr);
+    });
 }

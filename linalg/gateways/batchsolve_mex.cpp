@@ -5,6 +5,10 @@
 #include "mex_args.hpp"
 #include "size_arith.hpp"
 #include "batch_solve.hpp"
+#include "pool.hpp"
+
+#include <atomic>
+#include <vector>
 
 void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     if (nrhs != 2) mexErrMsgTxt("Two arguments must be passed");
@@ -19,8 +23,19 @@ void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
 
     plhs[0] = mxCreateDoubleMatrix(m, n, mxREAL);
     if (m == 0 || n == 0) return;
-    double *work = static_cast<double *>(mxCalloc(linalg::batch_solve_work_size(n), sizeof(double)));
-    const size_t singular = linalg::batch_solve(mxGetPr(A), mxGetPr(B), mxGetPr(plhs[0]), m, n, work);
-    mxFree(work);
+    const double *a = mxGetPr(A), *b = mxGetPr(B);
+    double *x = mxGetPr(plhs[0]);
+    // Each slice solves its systems with scratch of its own; the singular
+    // counts are summed after the join, and warned about here.
+    std::atomic<size_t> singular{0};
+    // About 20 ns for a 4-by-4 system solved in vector lanes.
+    const double cost = 0.1 * static_cast<double>(n * n * n) + 0.5 * static_cast<double>(n * n) + 4.0;
+    parallel::for_slices(
+        m, cost,
+        [&](size_t begin, size_t end) {
+            std::vector<double> work(linalg::batch_solve_work_size(n));
+            singular += linalg::batch_solve_rows(a, b, x, m, n, begin, end, work.data());
+        },
+        8);
     for (size_t s = 0; s < singular; ++s) mexWarnMsgTxt(linalg::kSingularWarning);
 }

@@ -6,6 +6,10 @@
 #include "mex_args.hpp"
 #include "size_arith.hpp"
 #include "batch_solve.hpp"
+#include "pool.hpp"
+
+#include <atomic>
+#include <vector>
 
 void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     if (nrhs != 5) mexErrMsgTxt("Five arguments must be passed");
@@ -27,9 +31,17 @@ void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
 
     plhs[0] = mxCreateDoubleMatrix(m, n, mxREAL);
     if (m == 0 || n == 0) return;
-    double *work = static_cast<double *>(mxCalloc(linalg::batch_solve_work_size(n), sizeof(double)));
-    const size_t singular = linalg::box_solve(mxGetPr(F), mxGetPr(J), mxGetPr(x), mxGetPr(xl), mxGetPr(xu), m,
-                                              n, mxGetPr(plhs[0]), nullptr, false, work);
-    mxFree(work);
+    const double *f = mxGetPr(F), *jac = mxGetPr(J), *xv = mxGetPr(x), *lo = mxGetPr(xl), *hi = mxGetPr(xu);
+    double *d = mxGetPr(plhs[0]);
+    std::atomic<size_t> singular{0};
+    // About 20 ns for a 4-by-4 system solved in vector lanes.
+    const double cost = 0.1 * static_cast<double>(n * n * n) + 0.5 * static_cast<double>(n * n) + 4.0;
+    parallel::for_slices(
+        m, cost,
+        [&](size_t begin, size_t end) {
+            std::vector<double> work(linalg::batch_solve_work_size(n));
+            singular += linalg::box_solve_rows(f, jac, xv, lo, hi, m, n, d, nullptr, false, begin, end, work.data());
+        },
+        8);
     for (size_t s = 0; s < singular; ++s) mexWarnMsgTxt(linalg::kSingularWarning);
 }

@@ -3,6 +3,7 @@
 // C = diag(X)*Y. The result keeps the storage and the exact sparsity
 // structure of the matrix operand; an entry scaled to zero stays stored.
 #include "mex.h"
+#include "pool.hpp"
 #include "mex_args.hpp"
 #include "rowcolscale_kernels.hpp"
 
@@ -41,6 +42,14 @@ std::size_t stored_count(const mxArray *a) {
 
 } // namespace
 
+// A full m-by-n product split over the threads by columns: f(C_j0, X_j0, j0,
+// count) forms columns j0 .. j0+count-1.
+template <class F> void by_columns(double *C, const double *X, std::size_t m, std::size_t n, F f) {
+    parallel::for_slices(n, 0.5 * static_cast<double>(m) + 1.0, [&](std::size_t begin, std::size_t end) {
+        f(C + m * begin, X + m * begin, begin, end - begin);
+    });
+}
+
 void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     if (nrhs != 2) mexErrMsgTxt("Two parameters must be passed");
     if (nlhs > 1) mexErrMsgTxt("Only one output is created");
@@ -62,12 +71,18 @@ void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
         if (mxIsSparse(X))
             linalg::axdbs(mxGetPr(C), mxGetPr(X), mxGetJc(X), y, c);
         else
-            linalg::axdbf(mxGetPr(C), mxGetPr(X), y, r, c);
+            by_columns(mxGetPr(C), mxGetPr(X), r, c, [&](double *Cj, const double *Xj, std::size_t j0, std::size_t cols) {
+                linalg::axdbf(Cj, Xj, y + j0, r, cols);
+            });
         plhs[0] = C;
     } else if (r == 1 && c == 1) { // X*Y
         const double s = full_values(X, &scratch)[0];
         mxArray *C = result_like(Y);
-        linalg::scale_values(mxGetPr(C), mxGetPr(Y), s, stored_count(Y));
+        double *cv = mxGetPr(C);
+        const double *yv = mxGetPr(Y);
+        parallel::for_slices(stored_count(Y), 0.5, [&](std::size_t begin, std::size_t end) {
+            linalg::scale_values(cv + begin, yv + begin, s, end - begin);
+        }, 8);
         plhs[0] = C;
     } else { // diag(X)*Y
         // An empty X is a diagonal of length 0, whatever its orientation.
@@ -78,7 +93,10 @@ void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
         if (mxIsSparse(Y))
             linalg::daxbs(mxGetPr(C), mxGetPr(Y), mxGetIr(Y), x, stored_count(Y));
         else
-            linalg::daxbf(mxGetPr(C), mxGetPr(Y), x, len, mxGetNumberOfElements(Y) / (len ? len : 1));
+            by_columns(mxGetPr(C), mxGetPr(Y), len, mxGetNumberOfElements(Y) / (len ? len : 1),
+                       [&](double *Cj, const double *Yj, std::size_t, std::size_t cols) {
+                           linalg::daxbf(Cj, Yj, x, len, cols);
+                       });
         plhs[0] = C;
     }
     mxFree(scratch);

@@ -2,6 +2,7 @@
 // same number of rows, full or sparse in any combination. The result is
 // sparse when either input is; an empty input returns the other one.
 #include "mex.h"
+#include "pool.hpp"
 #include "rowkron_kernels.hpp"
 #include "size_arith.hpp"
 
@@ -66,6 +67,12 @@ void mexFunction(int, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
         plhs[0] = sparse_product(A, B, m, p, q, pq);
     } else {
         plhs[0] = mxCreateDoubleMatrix(m, pq, mxREAL);
-        linalg::rowkron_full(mxGetPr(plhs[0]), mxGetPr(A), mxGetPr(B), m, p, q);
+        double *C = mxGetPr(plhs[0]);
+        const double *a = mxGetPr(A), *b = mxGetPr(B);
+        // A memory-bound product: about a third of a nanosecond per entry
+        // read or written.
+        parallel::for_slices(
+            m, 0.35 * static_cast<double>(pq + p + q),
+            [&](std::size_t begin, std::size_t end) { linalg::rowkron_full_rows(C, a, b, m, p, q, begin, end); }, 8);
     }
 }

@@ -3,11 +3,13 @@
 // Y is L-by-m(m+1)/2 for an X of L rows and m*n columns.
 #include "lowstack.hpp"
 #include "mex.h"
+#include "pool.hpp"
 #include "rowlowstack_kernels.hpp"
 #include "size_arith.hpp"
 
 #include <cmath>
 #include <cstddef>
+#include <vector>
 
 namespace {
 
@@ -49,14 +51,17 @@ void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     const std::size_t mn = m * n;
     double *xt = scratch(mn, L);    // row r of X as column r
     double *stacked = scratch(mm, L); // stacked result of row r as column r
-    double *S = scratch(m, m);
     linalg::transpose(mxGetPr(X), xt, L, mn);
-    for (std::size_t r = 0; r < L; ++r) {
-        linalg::outprod(xt + mn * r, S, m, n);
-        for (std::size_t a = 0; a < m; ++a) S[a + m * a] = S[a + m * a] * 0.5;
-        linalg::lowstack(S, stacked + mm * r, m, false);
-    }
-    mxFree(S);
+    // Rows in slices, each with a product matrix of its own.
+    parallel::for_slices(L, static_cast<double>(m * m * n) + 2.0 * static_cast<double>(mm), [&](std::size_t begin,
+                                                                                             std::size_t end) {
+        std::vector<double> S(m * m);
+        for (std::size_t r = begin; r < end; ++r) {
+            linalg::outprod(xt + mn * r, S.data(), m, n);
+            for (std::size_t a = 0; a < m; ++a) S[a + m * a] = S[a + m * a] * 0.5;
+            linalg::lowstack(S.data(), stacked + mm * r, m, false);
+        }
+    });
     mxFree(xt);
     plhs[0] = mxCreateDoubleMatrix(L, mm, mxREAL);
     linalg::transpose(stacked, mxGetPr(plhs[0]), mm, L);

@@ -54,6 +54,22 @@ else:
 plugin_dir = _core.plugin_dir
 list_plugins = _core.list_plugins
 
+
+def set_num_threads(n):
+    """Sets the number of threads a large plug-in call uses, the caller's
+    included (1: every call on the caller's thread). ``None`` or 0 returns
+    the choice to $MEXTOOLBOX_NUM_THREADS, $OMP_NUM_THREADS or the CPUs this
+    process may use. Applies to calls from every thread of the process."""
+    n = 0 if n is None else int(n)
+    if n < 0:
+        raise ValueError("set_num_threads: the count must be positive, or 0/None for the default")
+    _core._set_num_threads(n)
+
+
+def get_num_threads():
+    """The number of threads a large plug-in call from this thread uses."""
+    return _core._num_threads()
+
 from ._plugins import PLUGINS, ELEMENTWISE, call  # noqa: E402
 from ._plugins import *  # noqa: E402,F401,F403
 from ._plugins import __all__ as _plugin_names  # noqa: E402

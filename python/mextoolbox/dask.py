@@ -11,7 +11,13 @@ in-process call on the whole arrays.
 
 Workers import mextoolbox: on a cluster, install the package on every
 worker (docs/python.md).
+
+Dask runs several tasks at once, one per worker thread, so each call runs
+on its task's thread alone rather than start threads of its own: unless
+the worker process has a thread count set (mextoolbox.set_num_threads or
+$MEXTOOLBOX_NUM_THREADS), which its calls then use.
 """
+import os
 import warnings
 
 import dask
@@ -39,7 +45,17 @@ def _call_block(name, nargout, row_positions, count_position, *values):
         args.insert(pos, block)
     if count_position is not None:
         args[count_position] = float(np.shape(blocks[0])[0])
-    out = getattr(_mt, name)(*args, nargout=nargout)
+    plugin = getattr(_mt, name)
+    if _mt._core._num_threads_setting() > 0 or os.environ.get("MEXTOOLBOX_NUM_THREADS"):
+        out = plugin(*args, nargout=nargout)
+    else:
+        # One thread per task: this thread's calls only, restored after.
+        previous = _mt._core._thread_num_threads_setting()
+        _mt._core._set_thread_num_threads(1)
+        try:
+            out = plugin(*args, nargout=nargout)
+        finally:
+            _mt._core._set_thread_num_threads(previous)
     return tuple(out) if nargout > 1 else (out,)
 
 

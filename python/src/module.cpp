@@ -9,6 +9,7 @@
 #include "direct_driver.hpp"
 #include "host_capsule.hpp"
 #include "mexhost.hpp"
+#include "pool.hpp"
 
 #include <pybind11/functional.h>
 #include <pybind11/numpy.h>
@@ -704,6 +705,13 @@ PYBIND11_MODULE(_core, m) {
     m.def("list_plugins", &mexhost::list_plugins);
     m.def("live_array_count", &mexhost::live_array_count);
     m.def("live_block_count", &mexhost::live_block_count);
+    m.def("_set_num_threads", &mexhost::set_num_threads);
+    m.def("_num_threads_setting", &mexhost::num_threads_setting);
+    m.def("_set_thread_num_threads", &mexhost::set_thread_num_threads);
+    m.def("_thread_num_threads_setting", &mexhost::thread_num_threads_setting);
+    // The count a large call from this thread would use, by the plug-ins'
+    // own rules (parallel/pool.hpp).
+    m.def("_num_threads", [] { return parallel::num_threads(); });
     m.def("set_allocation_limit", &mexhost::set_allocation_limit);
     m.def("allocation_limit", &mexhost::allocation_limit);
     py::class_<Search>(m, "Search")

@@ -4,6 +4,7 @@
 #include "mex.h"
 #include "option_gateway.hpp"
 #include "option_value.hpp"
+#include "pool.hpp"
 
 #include <limits>
 
@@ -18,40 +19,37 @@ void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     double *v = mxGetPr(in.value);
 
     // The European value and S* go to the second and third outputs when
-    // requested, otherwise to one scratch double each that every element
-    // overwrites.
-    double *ve, *sstar;
-    size_t ve_stride = 1, sstar_stride = 1;
-    double *spare = static_cast<double *>(mxCalloc(2, sizeof(double)));
+    // requested; otherwise each slice writes them to two doubles of its own
+    // that every element overwrites.
+    double *ve = nullptr, *sstar = nullptr;
     if (nlhs >= 2) {
         plhs[1] = mxDuplicateArray(in.value);
         ve = mxGetPr(plhs[1]);
-    } else {
-        ve = spare;
-        ve_stride = 0;
     }
     if (nlhs >= 3) {
         plhs[2] = mxDuplicateArray(in.value);
         sstar = mxGetPr(plhs[2]);
-    } else {
-        sstar = spare + 1;
-        sstar_stride = 0;
     }
 
-    const double *p[6];
-    for (int k = 0; k < 6; ++k) p[k] = in.data[k];
-    const unsigned char *put = in.put;
-    for (size_t i = 0; i < in.count; ++i) {
-        if (*put == special::kNoContract) {
-            v[i] = *ve = *sstar = std::numeric_limits<double>::quiet_NaN();
-        } else {
-            v[i] = special::amoption(*put == special::kPut, *p[0], *p[1], *p[2], *p[3], *p[4], *p[5], ve, sstar);
+    parallel::for_slices(in.count, 400.0, [&](size_t begin, size_t end) {
+        double spare[2];
+        double *e = ve ? ve + begin : spare;
+        double *s = sstar ? sstar + begin : spare + 1;
+        const size_t e_stride = ve ? 1 : 0, s_stride = sstar ? 1 : 0;
+        const double *p[6];
+        for (int k = 0; k < 6; ++k) p[k] = in.data[k] + begin * in.stride[k];
+        const unsigned char *put = in.put + begin * in.put_stride;
+        for (size_t i = begin; i < end; ++i) {
+            if (*put == special::kNoContract) {
+                v[i] = *e = *s = std::numeric_limits<double>::quiet_NaN();
+            } else {
+                v[i] = special::amoption(*put == special::kPut, *p[0], *p[1], *p[2], *p[3], *p[4], *p[5], e, s);
+            }
+            e += e_stride;
+            s += s_stride;
+            for (int k = 0; k < 6; ++k) p[k] += in.stride[k];
+            put += in.put_stride;
         }
-        ve += ve_stride;
-        sstar += sstar_stride;
-        for (int k = 0; k < 6; ++k) p[k] += in.stride[k];
-        put += in.put_stride;
-    }
-    mxFree(spare);
+    });
     special::free_option_scratch(scratch);
 }

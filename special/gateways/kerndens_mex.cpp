@@ -2,6 +2,7 @@
 // the distribution function of the sample xi at the points x.
 #include "kernel_density.hpp"
 #include "mex.h"
+#include "pool.hpp"
 
 void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     if (nrhs < 4) mexErrMsgTxt("Not enough input arguments.");
@@ -36,5 +37,14 @@ void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
         plhs[1] = mxDuplicateArray(plhs[0]);
         F = mxGetPr(plhs[1]);
     }
-    special::kernel_density(mxGetPr(prhs[0]), m, mxGetPr(prhs[1]), n, mxGetPr(prhs[2]), nh, kernel, f, F);
+    // Each point's estimates sum over the sample in the same order whatever
+    // the slice it falls in.
+    const double *x = mxGetPr(prhs[0]), *xi = mxGetPr(prhs[1]);
+    const double cost = 4.0 * static_cast<double>(n) + 10.0;
+    parallel::for_slices(
+        m, cost,
+        [&](size_t begin, size_t end) {
+            special::kernel_density(x + begin, end - begin, xi, n, h, nh, kernel, f + begin, F ? F + begin : nullptr);
+        },
+        8);
 }
