@@ -43,7 +43,7 @@ for k = 1:numel(lines)
   end
   if ~ok
     failures = failures + 1;
-    printf('MISMATCH %s: %s\n  %s\n', name, line, why);
+    printf('MISMATCH %s: %s\n  %s\n', parts{1}, line, why);
   end
 end
 printf('cross-host: %d calls, %d mismatches\n', count, failures);
