@@ -19,6 +19,13 @@ namespace linalg {
 // systems of size n (the caller allocates it; contents need not be set).
 std::size_t batch_solve_work_size(std::size_t n);
 
+// Estimated time of one system of n unknowns solved in vector lanes, in
+// nanoseconds (about 20 for n = 4): the work estimate by which the batched
+// solves decide whether a call is worth splitting over threads.
+inline double solve_cost_ns(std::size_t n) {
+    return 0.1 * static_cast<double>(n * n * n) + 0.5 * static_cast<double>(n * n) + 4.0;
+}
+
 // X(i, :) solves A_i * x = B(i, :)' for i = 0..m-1. B and X are m-by-n
 // (X may alias B), A holds m*n*n doubles in the batch layout. A singular
 // system gives a row of +Inf. Returns the number of singular systems.

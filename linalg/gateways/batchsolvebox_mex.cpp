@@ -34,8 +34,7 @@ void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     const double *f = mxGetPr(F), *jac = mxGetPr(J), *xv = mxGetPr(x), *lo = mxGetPr(xl), *hi = mxGetPr(xu);
     double *d = mxGetPr(plhs[0]);
     std::atomic<size_t> singular{0};
-    // About 20 ns for a 4-by-4 system solved in vector lanes.
-    const double cost = 0.1 * static_cast<double>(n * n * n) + 0.5 * static_cast<double>(n * n) + 4.0;
+    const double cost = linalg::solve_cost_ns(n);
     parallel::for_slices(
         m, cost,
         [&](size_t begin, size_t end) {
