@@ -1,0 +1,246 @@
+// Quantiles of the gamma, chi-square and Poisson distributions
+// (gamma_functions.hpp).
+//
+// Inverse incomplete gamma ratio: z with P(a, z) = p or Q(a, z) = q, solved
+// on the tail the probability names (the smaller one, or the one the caller
+// gave), in log space: g(z) = ln T(z) - ln t with T the tail of
+// gamma_density.hpp, whose log stays exact below the underflow threshold.
+// Starting values after A. R. DiDonato and A. H. Morris, "Computation of the
+// incomplete gamma function ratios and their inverse", ACM TOMS 12(4), 1986,
+// 377-393, section 5: the leading term z^a / Gamma(a + 1) of P for small z,
+// the leading term z^(a-1) e^-z / Gamma(a) of Q for large z, and otherwise
+// the Wilson-Hilferty cube of a normal quantile (E. B. Wilson and M. M.
+// Hilferty, PNAS 17, 1931, 684-688), accurate to O(1/a) for large shapes.
+// The iteration is Newton's on g, in ln z for the lower tail and near zero
+// (where ln P is close to linear in ln z) and in z far out in the upper tail
+// (where ln Q is close to linear in z), kept inside a bracket that every
+// evaluation narrows.
+//
+// Poisson: the smallest whole k with cdf(k) >= p (or sf(k) <= q) by the
+// library's own cdf and sf, from a Cornish-Fisher start (the normal
+// quantile with the skewness term of the Poisson cumulants) by a bracket
+// that doubles outward and bisection on whole numbers.
+#include "gamma_functions.hpp"
+
+#include "gamma_density.hpp"
+#include "log_gamma.hpp"
+#include "numeric_foundations.hpp"
+#include "normal_quantile.hpp"
+
+#include <cmath>
+#include <limits>
+
+namespace dist {
+
+namespace {
+
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const double kInf = std::numeric_limits<double>::infinity();
+
+// Below this z the leading term of P is exact to rounding: the next term is
+// z a/(a + 1) relative.
+const double kLeadingTermOnly = 1e-280;
+
+// Newton converges quadratically: once a step is below this relative size
+// the next would be below the rounding of z.
+const double kLastStep = 1e-9;
+const int kMaxSteps = 100;
+
+// Tails from which the tail value itself (not only its log) has every digit.
+const double kNormalTail = 1e-290;
+
+double log_gamma_of(ParameterMemos *memos, double a) {
+    return memos ? remembered(memos->log_gamma, log_gamma_positive, a) : log_gamma_positive(a);
+}
+
+// ln Gamma(1 + a), accurate in relative terms for small a too.
+double log_gamma_one_plus_a(double a, ParameterMemos *memos) {
+    if (a <= 1.25) return log_gamma_one_plus_of(memos, a);
+    return log_gamma_of(memos, a) + std::log(a);
+}
+
+// A point strictly inside (lo, hi), halving the bracket in ln z.
+double inside(double lo, double hi, double z) {
+    if (lo > 0.0 && hi < kInf) return std::sqrt(lo) * std::sqrt(hi);
+    if (hi < kInf) return 0.0625 * hi;
+    return lo > 0.0 ? 16.0 * lo : 16.0 * z;
+}
+
+// The start of the iteration (DiDonato and Morris's regions, simplified).
+// log_p is ln of the lower tail probability (exact or from log1p(-q)).
+double start_value(double a, double t, bool upper, double log_p, double lg1a, ParameterMemos *memos) {
+    const double z_small = std::exp((log_p + lg1a) / a); // P ~ z^a / Gamma(a + 1)
+    // Normal quantile of the lower tail probability.
+    const double w = upper ? -special::gaussquant(t) : special::gaussquant(t);
+    const double c = 1.0 / (9.0 * a);
+    const double base = 1.0 - c + w * std::sqrt(c);
+    const double z_wh = base > 0.0 ? a * base * base * base : 0.0;
+    if (!upper) {
+        if (a >= 1.0 && base > 0.1) return z_wh;
+        return z_small;
+    }
+    // Far upper tail: z = L + (a - 1) ln z with L = -ln q - ln Gamma(a).
+    const double l = -std::log(t) - log_gamma_of(memos, a);
+    double z_far = l > 1.0 ? l : 1.0;
+    for (int i = 0; i < 4; ++i) z_far = std::fmax(l + (a - 1.0) * std::log(z_far), 0.5 * z_far);
+    if (a < 1.0) return z_small <= a ? z_small : z_far;
+    return z_far > 1.5 * a + 10.0 ? z_far : z_wh;
+}
+
+// z > 0 with P(a, z) = t (upper false) or Q(a, z) = t (upper true), for
+// 0 < t < 1 and 0 < a < Inf; 0 where z underflows, NaN when the ratio fails.
+double unit_gamma_quantile(double a, double t, bool upper, ParameterMemos *memos) {
+    const double log_t = std::log(t);
+    const double log_p = upper ? std::log1p(-t) : log_t;
+    const double lg1a = log_gamma_one_plus_a(a, memos);
+    const double u_small = (log_p + lg1a) / a;
+    if (u_small < std::log(kLeadingTermOnly)) return std::exp(u_small);
+
+    double z = start_value(a, t, upper, log_p, lg1a, memos);
+    if (!(z > 0.0) || z == kInf) z = a;
+    double lo = 0.0, hi = kInf;
+    for (int step = 0; step < kMaxSteps; ++step) {
+        const GammaTail tail = gamma_tail(a, z, upper, memos);
+        if (!tail.ok) return kNaN;
+        // Near the root ln(T/t) from the difference, which keeps digits
+        // that ln T - ln t loses to the size of the logs.
+        const double g = (t >= kNormalTail && tail.value >= 0.5 * t && tail.value <= 2.0 * t) ? std::log1p((tail.value - t) / t)
+                                                                          : tail.log_value - log_t;
+        if (g == 0.0) return z;
+        // The tail grows with z below (P) and shrinks above (Q).
+        if ((g > 0.0) != upper) {
+            hi = z;
+        } else {
+            lo = z;
+        }
+        // e = d ln T / d ln z = z f(z) / T.
+        const double e = std::exp(log_gamma_prefactor(a, z, memos) - tail.log_value);
+        double next;
+        if (!upper) {
+            next = z + z * std::expm1(-g / e);
+        } else if (z > a) {
+            next = z + g * z / e;
+        } else {
+            next = z + z * std::expm1(g / e);
+        }
+        // A step below the last one Newton needs ends the iteration even
+        // at the edge of the bracket, which noise in T may have moved.
+        if (std::fabs(next - z) <= kLastStep * z) return next;
+        if (!(next > lo && next < hi)) next = inside(lo, hi, z);
+        z = next;
+        if (hi - lo <= 4.0 * kEpsilon * lo) break;
+    }
+    return z;
+}
+
+bool gamma_parameters_ok(double a, double scale) { return a > 0.0 && a < kInf && scale > 0.0 && scale < kInf; }
+
+// The unit-scale quantile at lower tail probability p (upper false) or
+// upper tail probability q (upper true), on the smaller tail: 1 - t is
+// exact for t >= 1/2.
+double unit_quantile_either(double t, double a, bool upper, ParameterMemos *memos) {
+    if (t <= 0.5) return unit_gamma_quantile(a, t, upper, memos);
+    return unit_gamma_quantile(a, 1.0 - t, !upper, memos);
+}
+
+// The Poisson quantile: the smallest whole k >= 0 with reached(k) true,
+// for a predicate that is monotone in k, from the start k0.
+template <class Reached>
+double smallest_count(double k0, Reached reached) {
+    double lo, hi; // reached(lo) false (lo = -1 stands for below the support), reached(hi) true
+    if (reached(k0)) {
+        hi = k0;
+        double stride = 1.0;
+        lo = k0 - stride;
+        while (lo >= 0.0 && reached(lo)) {
+            hi = lo;
+            stride *= 2.0;
+            lo = std::fmax(hi - stride, -1.0);
+        }
+        if (lo < 0.0) lo = -1.0;
+    } else {
+        lo = k0;
+        double stride = 1.0;
+        hi = k0 + stride;
+        while (!reached(hi)) {
+            lo = hi;
+            stride *= 2.0;
+            hi = lo + stride;
+            if (hi == kInf) return kInf;
+        }
+    }
+    while (hi - lo > 1.0) {
+        const double mid = std::floor(lo + 0.5 * (hi - lo));
+        if (mid <= lo || mid >= hi) break;
+        if (reached(mid)) {
+            hi = mid;
+        } else {
+            lo = mid;
+        }
+    }
+    return hi;
+}
+
+// Cornish-Fisher start for the Poisson quantile at the lower tail
+// probability with normal quantile w: lambda + w sqrt(lambda) + (w^2 - 1)/6,
+// less a half for the continuity of the count.
+double poisson_start(double lambda, double w) {
+    const double k = lambda + w * std::sqrt(lambda) + (w * w - 1.0) / 6.0 - 0.5;
+    return k > 0.0 ? std::floor(k) : 0.0;
+}
+
+bool poisson_mean_ok(double lambda) { return lambda >= 0.0 && lambda < kInf; }
+
+double poisson_lower_at(double k, double lambda) { return gamma_tail(k + 1.0, lambda, true, nullptr).value; }
+double poisson_upper_at(double k, double lambda) { return gamma_tail(k + 1.0, lambda, false, nullptr).value; }
+
+} // namespace
+
+double gamma_ppf(double p, double a, double scale, ParameterMemos *memos) {
+    if (!gamma_parameters_ok(a, scale) || !(p >= 0.0 && p <= 1.0)) return kNaN;
+    if (p == 0.0) return 0.0;
+    if (p == 1.0) return kInf;
+    return unit_quantile_either(p, a, false, memos) * scale;
+}
+
+double gamma_isf(double q, double a, double scale, ParameterMemos *memos) {
+    if (!gamma_parameters_ok(a, scale) || !(q >= 0.0 && q <= 1.0)) return kNaN;
+    if (q == 1.0) return 0.0;
+    if (q == 0.0) return kInf;
+    return unit_quantile_either(q, a, true, memos) * scale;
+}
+
+double chisquare_ppf(double p, double df, ParameterMemos *memos) { return gamma_ppf(p, 0.5 * df, 2.0, memos); }
+double chisquare_isf(double q, double df, ParameterMemos *memos) { return gamma_isf(q, 0.5 * df, 2.0, memos); }
+
+double poisson_ppf(double p, double lambda, ParameterMemos *memos) {
+    (void)memos;
+    if (!poisson_mean_ok(lambda) || !(p >= 0.0 && p <= 1.0)) return kNaN;
+    if (p == 0.0 || lambda == 0.0) return 0.0;
+    if (p == 1.0) return kInf;
+    const double w = special::gaussquant(p);
+    bool failed = false;
+    const double k = smallest_count(poisson_start(lambda, w), [&](double c) {
+        const double cdf = poisson_lower_at(c, lambda);
+        if (std::isnan(cdf)) failed = true;
+        return failed || cdf >= p;
+    });
+    return failed ? kNaN : k;
+}
+
+double poisson_isf(double q, double lambda, ParameterMemos *memos) {
+    (void)memos;
+    if (!poisson_mean_ok(lambda) || !(q >= 0.0 && q <= 1.0)) return kNaN;
+    if (q == 1.0 || lambda == 0.0) return 0.0;
+    if (q == 0.0) return kInf;
+    const double w = -special::gaussquant(q);
+    bool failed = false;
+    const double k = smallest_count(poisson_start(lambda, w), [&](double c) {
+        const double sf = poisson_upper_at(c, lambda);
+        if (std::isnan(sf)) failed = true;
+        return failed || sf <= q;
+    });
+    return failed ? kNaN : k;
+}
+
+} // namespace dist
