@@ -11,15 +11,17 @@
 // the leading term z^(a-1) e^-z / Gamma(a) of Q for large z, and otherwise
 // the Wilson-Hilferty cube of a normal quantile (E. B. Wilson and M. M.
 // Hilferty, PNAS 17, 1931, 684-688), accurate to O(1/a) for large shapes.
-// The iteration is Newton's on g, in ln z for the lower tail and near zero
+// The iteration is Halley's on g (Newton's where the correction is large), in ln z for the lower tail and near zero
 // (where ln P is close to linear in ln z) and in z far out in the upper tail
 // (where ln Q is close to linear in z), kept inside a bracket that every
 // evaluation narrows.
 //
-// Poisson: the smallest whole k with cdf(k) >= p (or sf(k) <= q) by the
-// library's own cdf and sf, from a Cornish-Fisher start (the normal
-// quantile with the skewness term of the Poisson cumulants) by a bracket
-// that doubles outward and bisection on whole numbers.
+// Poisson: the smallest whole k with cdf(k) >= p (or sf(k) <= q), decided
+// on the library's own tails (the one the probability names when it is at
+// most 1/2, else the other against the exact complement), from a
+// Cornish-Fisher start (the normal quantile with the skewness term of the
+// Poisson cumulants) by a bracket that doubles outward and bisection on
+// whole numbers.
 #include "gamma_functions.hpp"
 
 #include "gamma_density.hpp"
@@ -41,9 +43,9 @@ const double kInf = std::numeric_limits<double>::infinity();
 // z a/(a + 1) relative.
 const double kLeadingTermOnly = 1e-280;
 
-// Newton converges quadratically: once a step is below this relative size
-// the next would be below the rounding of z.
-const double kLastStep = 1e-9;
+// Halley's steps converge cubically: once a step is below this relative
+// size the next would be below the rounding of z.
+const double kLastStep = 1e-6;
 const int kMaxSteps = 100;
 
 // Tails from which the tail value itself (not only its log) has every digit.
@@ -58,6 +60,10 @@ double log_gamma_one_plus_a(double a, ParameterMemos *memos) {
     if (a <= 1.25) return log_gamma_one_plus_of(memos, a);
     return log_gamma_of(memos, a) + std::log(a);
 }
+
+// 1 + c, Halley's divisor of the Newton step, or 1 (Newton's step) where
+// the correction is too large to trust, far from the root.
+double halley_denominator(double c) { return (c > -0.5 && c < 1.0) ? 1.0 + c : 1.0; }
 
 // A point strictly inside (lo, hi), halving the bracket in ln z.
 double inside(double lo, double hi, double z) {
@@ -113,15 +119,18 @@ double unit_gamma_quantile(double a, double t, bool upper, ParameterMemos *memos
         } else {
             lo = z;
         }
-        // e = d ln T / d ln z = z f(z) / T.
+        // e = d ln T / d ln z = z f(z) / T; with d ln(z f)/d ln z = a - z it
+        // gives g'' too, and Halley's step -(g/g') / (1 - g g'' / (2 g'^2)).
         const double e = std::exp(log_gamma_prefactor(a, z, memos) - tail.log_value);
         double next;
         if (!upper) {
-            next = z + z * std::expm1(-g / e);
+            const double du = -(g / e) / halley_denominator(-g * (a - z - e) / (2.0 * e));
+            next = z + z * std::expm1(du);
         } else if (z > a) {
-            next = z + g * z / e;
+            next = z + (g * z / e) / halley_denominator(g * (a - z + e - 1.0) / (2.0 * e));
         } else {
-            next = z + z * std::expm1(g / e);
+            const double du = (g / e) / halley_denominator(g * (a - z + e) / (2.0 * e));
+            next = z + z * std::expm1(du);
         }
         // A step below the last one Newton needs ends the iteration even
         // at the edge of the bracket, which noise in T may have moved.
@@ -191,8 +200,29 @@ double poisson_start(double lambda, double w) {
 
 bool poisson_mean_ok(double lambda) { return lambda >= 0.0 && lambda < kInf; }
 
-double poisson_lower_at(double k, double lambda) { return gamma_tail(k + 1.0, lambda, true, nullptr).value; }
-double poisson_upper_at(double k, double lambda) { return gamma_tail(k + 1.0, lambda, false, nullptr).value; }
+// The smallest whole k with P(N <= k) >= p (upper false, t = p) or with
+// P(N > k) <= q (upper true, t = q), for 0 < t < 1 and lambda > 0. A
+// probability above 1/2 is turned into the other tail's exact complement,
+// 1 - t, so the comparison is always with a tail computed directly; below
+// the normal range it is made between logs, which keep their digits where
+// the tail's value has lost them.
+double poisson_quantile(double t, double lambda, bool upper) {
+    const double w = upper ? -special::gaussquant(t) : special::gaussquant(t);
+    // compare_sf: reached(k) is P(N > k) <= target, else P(N <= k) >= target.
+    const bool compare_sf = (t <= 0.5) == upper;
+    const double target = t <= 0.5 ? t : 1.0 - t;
+    const double log_target = std::log(target);
+    bool failed = false;
+    const double k = smallest_count(poisson_start(lambda, w), [&](double c) {
+        // P(N <= c) = Q(c + 1, lambda), P(N > c) = P(c + 1, lambda).
+        const GammaTail tail = gamma_tail(c + 1.0, lambda, !compare_sf, nullptr);
+        if (!tail.ok || std::isnan(tail.value)) failed = true;
+        if (failed) return true; // ends the search
+        if (target >= kNormalTail) return compare_sf ? tail.value <= target : tail.value >= target;
+        return compare_sf ? tail.log_value <= log_target : tail.log_value >= log_target;
+    });
+    return failed ? kNaN : k;
+}
 
 } // namespace
 
@@ -218,14 +248,7 @@ double poisson_ppf(double p, double lambda, ParameterMemos *memos) {
     if (!poisson_mean_ok(lambda) || !(p >= 0.0 && p <= 1.0)) return kNaN;
     if (p == 0.0 || lambda == 0.0) return 0.0;
     if (p == 1.0) return kInf;
-    const double w = special::gaussquant(p);
-    bool failed = false;
-    const double k = smallest_count(poisson_start(lambda, w), [&](double c) {
-        const double cdf = poisson_lower_at(c, lambda);
-        if (std::isnan(cdf)) failed = true;
-        return failed || cdf >= p;
-    });
-    return failed ? kNaN : k;
+    return poisson_quantile(p, lambda, false);
 }
 
 double poisson_isf(double q, double lambda, ParameterMemos *memos) {
@@ -233,14 +256,7 @@ double poisson_isf(double q, double lambda, ParameterMemos *memos) {
     if (!poisson_mean_ok(lambda) || !(q >= 0.0 && q <= 1.0)) return kNaN;
     if (q == 1.0 || lambda == 0.0) return 0.0;
     if (q == 0.0) return kInf;
-    const double w = -special::gaussquant(q);
-    bool failed = false;
-    const double k = smallest_count(poisson_start(lambda, w), [&](double c) {
-        const double sf = poisson_upper_at(c, lambda);
-        if (std::isnan(sf)) failed = true;
-        return failed || sf <= q;
-    });
-    return failed ? kNaN : k;
+    return poisson_quantile(q, lambda, true);
 }
 
 } // namespace dist

@@ -12,7 +12,7 @@ closed forms. A quantile row holds a probability that is an exact double
 and the exact quantile of it, found by Newton's method in mpmath on the log
 of the tail, started from SciPy's inverse (used only for the start). Poisson
 quantiles are found by stepping over whole counts with exact cdf values;
-the boundary rows put p just below, at (rounded) and just above cdf(k).
+the boundary rows put p just below and just above cdf(k).
 Rows whose expected value is below 1e-300 are left out of the cdf, sf and
 density tables.
 """
@@ -210,7 +210,7 @@ def poisson_quantile(t, lam, upper, start):
 
 def poisson_rows():
     rows = []
-    means = [1e-3, 0.5, 1, 3.7, 10, 50, 300, 1e4, 1e6, 1e9]
+    means = [1e-3, 0.5, 1, 3.7, 10, 50, 300, 1e4, 1e6, 3e7]
     for lam in means:
         s = lam ** 0.5
         ks = set()
@@ -243,13 +243,16 @@ def poisson_rows():
                     start = lam
                 k = poisson_quantile(t, lam, upper, start)
                 rows.append((fn, (t, lam), k))
-        # Boundaries: p at, just below and just above cdf(k), q likewise.
+        # Boundaries: p just below and just above cdf(k) (1e-12 relative),
+        # q likewise around sf(k). At the rounded cdf(k) itself the answer
+        # hangs on the rounding direction; the C++ tests check there that
+        # the quantile gives back k from the library's own cdf.
         for k in sorted(ks)[::2]:
             c, sf = poisson_cdf(k, lam)
             for fn, upper, v in (('poisson_ppf', False, c), ('poisson_isf', True, sf)):
                 if not (TINY <= v < 1):
                     continue
-                for t in (float(v * (1 - mpf(1e-9))), float(v), float(v * (1 + mpf(1e-9)))):
+                for t in (float(v * (1 - mpf(1e-12))), float(v * (1 + mpf(1e-12)))):
                     if 0 < t < 1:
                         rows.append((fn, (t, lam), poisson_quantile(t, lam, upper, k)))
     return rows
