@@ -25,6 +25,7 @@
 #include "gamma_functions.hpp"
 
 #include "gamma_density.hpp"
+#include "incomplete_gamma.hpp"
 #include "log_gamma.hpp"
 #include "numeric_foundations.hpp"
 #include "normal_quantile.hpp"
@@ -47,6 +48,9 @@ const double kLeadingTermOnly = 1e-280;
 // size the next would be below the rounding of z.
 const double kLastStep = 1e-6;
 const int kMaxSteps = 100;
+
+// From this shape on the start is Temme's asymptotic inversion.
+const double kTemmeFrom = 10.0;
 
 // Tails from which the tail value itself (not only its log) has every digit.
 const double kNormalTail = 1e-290;
@@ -72,12 +76,46 @@ double inside(double lo, double hi, double z) {
     return lo > 0.0 ? 16.0 * lo : 16.0 * z;
 }
 
-// The start of the iteration (DiDonato and Morris's regions, simplified).
-// log_p is ln of the lower tail probability (exact or from log1p(-q)).
+// lambda > 0 with lambda - 1 - ln(lambda) = eta^2 / 2 on the side of 1 that
+// the sign of eta gives: Temme's variable back to x/a, by Newton's method
+// from the series near 1 or the asymptotic forms far from it.
+double lambda_of_eta(double eta) {
+    const double half_sq = 0.5 * eta * eta;
+    double l;
+    if (std::fabs(eta) < 1.0) {
+        l = 1.0 + eta * (1.0 + eta * (1.0 / 3.0 + eta * (1.0 / 36.0 - eta / 270.0)));
+    } else if (eta > 0.0) {
+        l = 1.0 + half_sq + std::log1p(half_sq);
+    } else {
+        l = std::exp(-1.0 - half_sq);
+    }
+    for (int i = 0; i < 6; ++i) {
+        const double f = x_minus_one_minus_log(l) - half_sq;
+        const double step = f * l / (l - 1.0);
+        if (!std::isfinite(step)) break;
+        l = std::fmax(l - step, 0.1 * l);
+        if (std::fabs(step) <= 1e-12 * l) break;
+    }
+    return l;
+}
+
+// The start of the iteration. From a = 10: Temme's uniform asymptotic
+// inversion (N. M. Temme, "Asymptotic inversion of incomplete gamma
+// functions", Mathematics of Computation 58, 1992, 755-764) to its first
+// correction, eta = eta0 + eps1(eta0)/a with eta0 sqrt(a) the normal
+// quantile and eps1(eta) = ln(eta / (lambda - 1)) / eta, x = a lambda(eta).
+// Below: DiDonato and Morris's regions, simplified. log_p is ln of the
+// lower tail probability (exact or from log1p(-q)).
 double start_value(double a, double t, bool upper, double log_p, double lg1a, ParameterMemos *memos) {
-    const double z_small = std::exp((log_p + lg1a) / a); // P ~ z^a / Gamma(a + 1)
     // Normal quantile of the lower tail probability.
     const double w = upper ? -special::gaussquant(t) : special::gaussquant(t);
+    if (a >= kTemmeFrom) {
+        const double eta0 = w / std::sqrt(a);
+        const double l0 = lambda_of_eta(eta0);
+        const double eps1 = std::fabs(eta0) < 1e-3 ? -1.0 / 3.0 + eta0 / 36.0 : std::log(eta0 / (l0 - 1.0)) / eta0;
+        return a * lambda_of_eta(eta0 + eps1 / a);
+    }
+    const double z_small = std::exp((log_p + lg1a) / a); // P ~ z^a / Gamma(a + 1)
     const double c = 1.0 / (9.0 * a);
     const double base = 1.0 - c + w * std::sqrt(c);
     const double z_wh = base > 0.0 ? a * base * base * base : 0.0;
