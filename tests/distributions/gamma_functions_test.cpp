@@ -263,3 +263,50 @@ TEST(GammaFunctions, MemosGiveTheSameBits) {
         }
     }
 }
+
+TEST(GammaFunctions, PluginsGiveTheKernelValues) {
+    // Every table row of each plug-in in one call, the arguments as columns
+    // (the gamma rows once more with the scale left to its default where it
+    // is 1): the plug-in's values are the kernel's, bit for bit.
+    for (const char *table : {"gamma", "chisquare", "poisson"}) {
+        const auto all = disttable::read_rows(table);
+        for (const char *suffix : {"cdf", "sf", "pdf", "ppf", "isf"}) {
+            const std::string name = std::string(table) + "_" + suffix;
+            const auto rows = disttable::rows_of(all, name);
+            ASSERT_FALSE(rows.empty()) << name;
+            const std::size_t nargs = rows[0].args.size();
+            for (std::size_t given = nargs; given >= 2; --given) {
+                std::vector<double> want;
+                std::vector<std::vector<double>> cols(given);
+                for (const auto &r : rows) {
+                    if (given < nargs && r.args.back() != 1.0) continue;
+                    for (std::size_t k = 0; k < given; ++k) cols[k].push_back(r.args[k]);
+                    want.push_back(kernels().at(name)(r.args, nullptr));
+                }
+                std::vector<mexhost::ArrayPtr> held;
+                std::vector<const mxArray *> in;
+                for (const auto &c : cols) {
+                    held.push_back(testutil::col(c));
+                    in.push_back(held.back().get());
+                }
+                const auto res = testutil::call(name, 1, in);
+                ASSERT_TRUE(res.ok) << name << ": " << res.error;
+                const std::vector<double> got = testutil::values(res.outputs.at(0).get());
+                ASSERT_EQ(got.size(), want.size()) << name;
+                for (std::size_t i = 0; i < got.size(); ++i)
+                    EXPECT_EQ(0, std::memcmp(&got[i], &want[i], sizeof got[i])) << name << " row " << i;
+                if (nargs == 2) break; // no optional argument
+            }
+        }
+    }
+    // Expansion: a row of points against a column of shapes.
+    auto x = testutil::row({0.5, 2.0, 7.0});
+    auto a = testutil::col({1.0, 3.0});
+    const auto res = testutil::call("gamma_sf", 1, {x.get(), a.get()});
+    ASSERT_TRUE(res.ok) << res.error;
+    ASSERT_EQ(mxGetM(res.outputs.at(0).get()), 2u);
+    ASSERT_EQ(mxGetN(res.outputs.at(0).get()), 3u);
+    const std::vector<double> got = testutil::values(res.outputs.at(0).get());
+    EXPECT_EQ(got[1], gamma_sf(0.5, 3.0, 1.0, nullptr)); // column-major: (2, 1)
+    EXPECT_EQ(got[4], gamma_sf(7.0, 1.0, 1.0, nullptr)); // (1, 3)
+}
