@@ -89,10 +89,10 @@ TEST(GammaFunctions, AgreeWithTheMpmathTables) {
         double max_rel;
     } bounds[] = {
         {"gamma", "gamma_cdf", 3e-13},         {"gamma", "gamma_sf", 3e-13},
-        {"gamma", "gamma_pdf", 3e-13},         {"gamma", "gamma_ppf", 1e-9},
-        {"gamma", "gamma_isf", 1e-9},          {"chisquare", "chisquare_cdf", 3e-13},
+        {"gamma", "gamma_pdf", 3e-13},         {"gamma", "gamma_ppf", 2e-13},
+        {"gamma", "gamma_isf", 2e-13},          {"chisquare", "chisquare_cdf", 3e-13},
         {"chisquare", "chisquare_sf", 3e-13},  {"chisquare", "chisquare_pdf", 3e-13},
-        {"chisquare", "chisquare_ppf", 1e-9},  {"chisquare", "chisquare_isf", 1e-9},
+        {"chisquare", "chisquare_ppf", 2e-13},  {"chisquare", "chisquare_isf", 2e-13},
         {"poisson", "poisson_cdf", 3e-13},     {"poisson", "poisson_sf", 3e-13},
         {"poisson", "poisson_pdf", 3e-13},     {"poisson", "poisson_ppf", 0.0},
         {"poisson", "poisson_isf", 0.0},

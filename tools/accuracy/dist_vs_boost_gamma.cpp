@@ -3,9 +3,10 @@
 // of tests/data/dist/{gamma,chisquare,poisson}.txt: max and median relative
 // error per function for both, as in docs/accuracy.md.
 //
-//     dist_vs_boost_gamma [--worst N]
+//     dist_vs_boost_gamma [--worst N | --worst-boost N]
 //
-// --worst N also lists each function's N worst rows of the kernels.
+// --worst N also lists each function's N worst rows of the kernels,
+// --worst-boost N those of Boost.
 #include "dist_table.hpp"
 #include "gamma_functions.hpp"
 
@@ -119,7 +120,12 @@ Figures figures(std::vector<double> errs) {
 
 int main(int argc, char **argv) {
     int worst = 0;
+    bool rank_boost = false;
     if (argc == 3 && std::strcmp(argv[1], "--worst") == 0) worst = std::atoi(argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], "--worst-boost") == 0) {
+        worst = std::atoi(argv[2]);
+        rank_boost = true;
+    }
     const char *tables[] = {"gamma", "chisquare", "poisson"};
     const char *suffixes[] = {"cdf", "sf", "pdf", "ppf", "isf"};
     std::printf("| function | rows | max (ours) | median (ours) | max (Boost) | median (Boost) |\n");
@@ -139,9 +145,10 @@ int main(int argc, char **argv) {
             std::vector<std::pair<double, const disttable::Row *>> ranked;
             for (const auto &r : mine) {
                 const double e = rel_err(kernel_value(r), r.expected);
+                const double eb = rel_err(boost_value(r), r.expected);
                 ours.push_back(e);
-                theirs.push_back(rel_err(boost_value(r), r.expected));
-                ranked.emplace_back(e, &r);
+                theirs.push_back(eb);
+                ranked.emplace_back(rank_boost ? eb : e, &r);
             }
             const Figures o = figures(ours), b = figures(theirs);
             std::printf("| `%s` | %zu | %.2g | %.2g | %.2g | %.2g |\n", fn.c_str(), mine.size(), o.max, o.median, b.max,
