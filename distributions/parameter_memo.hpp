@@ -76,12 +76,22 @@ inline double remembered(ParameterMemo<2, Entries> &memo, Fn fn, double a, doubl
     return v;
 }
 
-// The memories of one call for the four parameter functions below.
+// The memories of one call for the parameter functions below and those of
+// the gamma-family functions.
 struct ParameterMemos {
     ParameterMemo<1, 16> log_gamma_one_plus;
     ParameterMemo<2, 64> log_gamma_quotient;
     ParameterMemo<2, 16> stirling_corr_diff;
     ParameterMemo<2, 64> log_beta;
+    // The gamma-family functions (gamma_functions.hpp): ln Gamma(a); the
+    // log normaliser of the gamma density (gamma_log_norm); Gamma(a) for
+    // small shapes; the Poisson tails keyed by (count, mean), which recur
+    // along a column of counts.
+    ParameterMemo<1, 16> log_gamma;
+    ParameterMemo<1, 16> gamma_log_norm;
+    ParameterMemo<1, 16> gamma_value;
+    ParameterMemo<2, 64> poisson_lower;
+    ParameterMemo<2, 64> poisson_upper;
 };
 
 // The parameter functions of log_gamma.hpp through a call's memories, or

@@ -23,3 +23,10 @@ add_dependencies(beta_accuracy ${_beta_side})
 # noncentral F lower tails, bit for bit).
 add_executable(gen_noncentral_f_bits ${CMAKE_SOURCE_DIR}/tools/refdata/gen_noncentral_f_bits.cpp)
 target_link_libraries(gen_noncentral_f_bits PRIVATE distbeta)
+
+# The gamma, chi-square and Poisson kernels beside Boost.Math on the
+# distribution reference tables (docs/accuracy.md); built on request only.
+add_executable(dist_vs_boost_gamma EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/tools/accuracy/dist_vs_boost_gamma.cpp)
+target_include_directories(dist_vs_boost_gamma PRIVATE ${CMAKE_SOURCE_DIR}/tests/distributions)
+target_link_libraries(dist_vs_boost_gamma PRIVATE distgamma_functions)
+target_compile_definitions(dist_vs_boost_gamma PRIVATE TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
