@@ -10,3 +10,6 @@ add_dependencies(beta_plugins_test ${_beta_side})
 
 # Column evaluations in vector lanes against the one-point functions.
 add_gtest(cdf_lanes_test SOURCES cdf_lanes_test.cpp LIBRARIES distbeta)
+
+# The beta and F distribution kernels against the mpmath tables.
+add_gtest(beta_functions_test SOURCES beta_functions_test.cpp LIBRARIES distbeta_functions)
