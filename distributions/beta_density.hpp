@@ -16,6 +16,10 @@ double log_beta_prefactor(double a, double b, double x, double y, ParameterMemos
 // would underflow or lose digits as a subnormal.
 double beta_prefactor_over(double a, double b, double x, double y, double divisor, ParameterMemos *memos);
 
+// ln(z^(h-1) e^-z / Gamma(h)), the log density of Gamma(h), for finite
+// h > 0 and z > 0 (Stirling's form with z/h - 1 - ln(z/h) from h = 8 on).
+double log_gamma_density(double z, double h);
+
 // The chi-square density with k > 0 (finite) degrees of freedom at w > 0
 // (finite).
 double chisquare_density(double w, double k);

@@ -6,6 +6,7 @@
 #include "beta_density.hpp"
 #include "beta_family.hpp"
 #include "incbeta_methods.hpp"
+#include "incomplete_gamma.hpp"
 #include "log_gamma.hpp"
 #include "numeric_foundations.hpp"
 #include "parameter_memo.hpp"
@@ -67,19 +68,20 @@ double beta_prefactor_over(double a, double b, double x, double y, double diviso
     return std::exp(log_beta_prefactor(a, b, x, y, memos) - std::log(divisor));
 }
 
+double log_gamma_density(double z, double h) {
+    if (h >= kStirlingShape) {
+        // z^(h-1) e^-z / Gamma(h) = sqrt(h/(2 pi))/z exp(-h (r - 1 - ln r) - del(h)),
+        // r = z/h, del the Stirling remainder: no cancellation for large h.
+        const double del = poly_eval(kStirling, 1.0 / (h * h)) / h;
+        return -h * x_minus_one_minus_log(z / h) - del + 0.5 * std::log(h) - kLnSqrt2Pi - std::log(z);
+    }
+    return (h - 1.0) * std::log(z) - z - log_gamma_positive(h);
+}
+
 double chisquare_density(double w, double k) {
     if (w == kInf) return 0.0;
-    // Gamma(h) density at z = w/2, halved.
-    const double h = 0.5 * k, z = 0.5 * w;
-    if (h >= kStirlingShape) {
-        // z^(h-1) e^-z / Gamma(h) = sqrt(h/(2 pi))/z exp(-h (u - ln(1 + u)) - del(h)),
-        // u = z/h - 1, del the Stirling remainder: no cancellation for large h.
-        const double u = z / h - 1.0;
-        const double del = poly_eval(kStirling, 1.0 / (h * h)) / h;
-        const double e = -h * x_minus_log_one_plus(u) - del;
-        return 0.5 * std::exp(e + 0.5 * std::log(h) - kLnSqrt2Pi - std::log(z));
-    }
-    return 0.5 * std::exp((h - 1.0) * std::log(z) - z - log_gamma_positive(h));
+    // The Gamma(k/2) density at w/2, halved.
+    return 0.5 * std::exp(log_gamma_density(0.5 * w, 0.5 * k));
 }
 
 double beta_cdf(double x, double a, double b, ParameterMemos *memos) {

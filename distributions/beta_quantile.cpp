@@ -73,6 +73,7 @@ template <class Eval>
 double solve_log_tail(Eval eval, double log_target, bool increasing, double t0, double lo, double hi) {
     double t = t0;
     double open_factor = 4.0;
+    double last_ds = kInf;
     for (int step = 0; step < kMaxSteps; ++step) {
         const LogTail e = eval(t);
         const double r = e.log_tail - log_target;
@@ -85,7 +86,12 @@ double solve_log_tail(Eval eval, double log_target, bool increasing, double t0, 
         }
         const double ds = -r / e.slope;
         double next = t * std::exp(ds);
-        const bool newton = next > lo && next < hi;
+        // A step that has not shrunk to half the previous one is not
+        // converging fast (a tail far out, nearly linear in t rather than
+        // in ln t): a bracket point then.
+        const bool slow = std::fabs(ds) > 0.5 * last_ds && lo > 0.0 && hi < kInf;
+        last_ds = std::fabs(ds);
+        const bool newton = next > lo && next < hi && !slow;
         if (!newton) next = bracket_point(lo, hi, open_factor);
         if (!(next > lo && next < hi)) return t; // the bracket holds no further double
         if (newton && (std::fabs(ds) <= kStepTol || std::fabs(ds) * std::fabs(e.slope) <= kTailNoise)) return next;
@@ -152,6 +158,44 @@ LogTail beta_log_tail(double a, double b, double t, bool lower, bool tiny_target
     return LogTail{std::log(tail), lower ? slope : -slope};
 }
 
+// ln of a tail of Gamma(h) at z and its slope against ln z, for targets too
+// small for the ratio: the lower tail from its series
+// P = z^h e^-z / Gamma(h + 1) sum_n z^n / ((h+1)...(h+n)), the upper tail
+// (z > h) from Legendre's continued fraction Q = z^h e^-z / Gamma(h) /
+// (z+1-h- 1(1-h)/(z+3-h- 2(2-h)/(z+5-h- ...))) (DLMF 8.11.2 and 8.9.2),
+// by the modified Lentz method. ok = false where they do not settle.
+FractionTail log_gamma_tail(double h, double z, bool lower) {
+    const double log_z_density = std::log(z) + log_gamma_density(z, h);
+    if (lower) {
+        double term = 1.0, sum = 1.0;
+        for (int n = 1; n < kMaxFractionTerms; ++n) {
+            term *= z / (h + n);
+            sum += term;
+            // d ln P / d ln z = z density / P = h / sum.
+            if (term <= kEpsilon * sum) return FractionTail{LogTail{log_z_density - std::log(h) + std::log(sum), h / sum}, true};
+        }
+        return FractionTail{LogTail{0.0, 0.0}, false};
+    }
+    if (!(z > h)) return FractionTail{LogTail{0.0, 0.0}, false};
+    constexpr double kFloor = 1e-300;
+    double bn = z + 1.0 - h;
+    double c = 1.0 / kFloor, d = 1.0 / bn, f = d;
+    for (int n = 1; n < kMaxFractionTerms; ++n) {
+        const double an = -n * (n - h);
+        bn += 2.0;
+        d = an * d + bn;
+        if (std::fabs(d) < kFloor) d = kFloor;
+        c = bn + an / c;
+        if (std::fabs(c) < kFloor) c = kFloor;
+        d = 1.0 / d;
+        const double delta = d * c;
+        f *= delta;
+        // d ln Q / d ln z = -z density / Q = -1 / f.
+        if (std::fabs(delta - 1.0) <= kEpsilon) return FractionTail{LogTail{log_z_density + std::log(f), -1.0 / f}, f > 0.0};
+    }
+    return FractionTail{LogTail{0.0, 0.0}, false};
+}
+
 // Where to start: the variable t (x, or y = 1 - x when swapped) and its
 // value.
 struct Start {
@@ -216,14 +260,19 @@ double chisquare_quantile(double p, double q, double k) {
     const double w_end = 2.0 * std::exp((std::log(p) + log_gamma_positive(h + 1.0)) / h);
     double w0 = w_end;
     if (!(w_end < kPowerStartShare * k)) {
-        const double z = on_lower ? -special::gaussquant(p) : special::gaussquant(q);
+        const double z = on_lower ? special::gaussquant(p) : -special::gaussquant(q); // lower-tail quantile
         const double c = 2.0 / (9.0 * k);
         const double r = 1.0 - c + z * std::sqrt(c);
         if (r > 0.0) w0 = k * r * r * r;
     }
     if (!(w0 > 0.0) || w0 == kInf) w0 = k;
     if (w_end == 0.0 && on_lower) return 0.0; // below the smallest double
+    const bool tiny = target < kLogTailTarget;
     auto eval = [&](double w) {
+        if (tiny) {
+            const FractionTail g = log_gamma_tail(h, 0.5 * w, on_lower);
+            if (g.ok) return g.v;
+        }
         const Tails t = chisquare_tails(w, k);
         if (!t.ok()) return LogTail{kNaN, kNaN};
         const double tail = on_lower ? t.lower : t.upper;

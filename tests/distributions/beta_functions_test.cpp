@@ -63,7 +63,7 @@ struct Bound {
 // the returned x.
 const std::map<std::string, Bound> kBounds = {
     {"beta_cdf", {3e-13, 1e-15}},    {"beta_sf", {3e-13, 1e-15}},    {"beta_pdf", {1e-11, 2e-15}},
-    {"beta_ppf", {2e-13, 1e-15}},    {"beta_isf", {1e-12, 1e-15}},   {"fisherf_cdf", {1e-11, 1e-15}},
+    {"beta_ppf", {2e-13, 1e-15}},    {"beta_isf", {2e-13, 1e-15}},   {"fisherf_cdf", {1e-11, 1e-15}},
     {"fisherf_sf", {1e-11, 1e-15}},  {"fisherf_pdf", {1e-11, 2e-15}}, {"fisherf_ppf", {2e-13, 1e-15}},
     {"fisherf_isf", {1e-12, 1e-15}},
 };
