@@ -32,4 +32,6 @@ if(Boost_FOUND)
   target_include_directories(dist_vs_boost_beta PRIVATE ${CMAKE_SOURCE_DIR}/tests/distributions)
   target_link_libraries(dist_vs_boost_beta PRIVATE distbeta_functions Boost::headers)
   target_compile_definitions(dist_vs_boost_beta PRIVATE DIST_TABLE_DIR="${CMAKE_SOURCE_DIR}/tests/data/dist")
+  # The peer's F quantile, inlined here, trips GCC's maybe-uninitialized analysis.
+  target_compile_options(dist_vs_boost_beta PRIVATE -Wno-maybe-uninitialized)
 endif()
