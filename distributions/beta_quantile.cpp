@@ -47,12 +47,19 @@ constexpr int kMaxFractionTerms = 100000;
 // the mean: there its leading term dominates.
 constexpr double kPowerStartShare = 0.2;
 
-// ln of a tail, and its derivative against ln t (signed: positive for the
-// lower tail, negative for the upper).
+// ln of a tail, its derivative S against ln t (signed: positive for the
+// lower tail, negative for the upper) and its second derivative, or NaN
+// where that is not formed. With the density f, both tails have the second
+// derivative S (1 + t f'(t)/f(t) - S).
 struct LogTail {
     double log_tail;
     double slope;
+    double curve = std::numeric_limits<double>::quiet_NaN();
 };
+
+// A residual of ln(tail) below this ends the iteration after one more
+// Halley step, which leaves about its cube.
+constexpr double kHalleyResidual = 1e-5;
 
 // The next point when a Newton step leaves the bracket: the middle (the
 // geometric one over wide brackets), or a jump by a growing factor towards
@@ -84,17 +91,27 @@ double solve_log_tail(Eval eval, double log_target, bool increasing, double t0, 
         } else {
             lo = t;
         }
-        const double ds = -r / e.slope;
+        double ds = -r / e.slope;
+        // Halley's correction where the curvature is known and the step is
+        // short enough for it to help: ds / (1 + ds g''/(2 g')).
+        const double halley = 1.0 + 0.5 * ds * e.curve / e.slope;
+        const bool cubic = halley > 0.5 && halley < 2.0;
+        if (cubic) ds /= halley;
         double next = t * std::exp(ds);
+        const bool converged = std::fabs(ds) <= kStepTol || std::fabs(ds) * std::fabs(e.slope) <= kTailNoise ||
+                               (cubic && std::fabs(r) <= kHalleyResidual);
+        if (converged) {
+            // The last step, kept inside the bracket (a step below the
+            // spacing of doubles leaves t where it is).
+            return next > lo && next < hi ? next : t;
+        }
         // A step that has not shrunk to half the previous one is not
         // converging fast (a tail far out, nearly linear in t rather than
         // in ln t): a bracket point then.
         const bool slow = std::fabs(ds) > 0.5 * last_ds && lo > 0.0 && hi < kInf;
         last_ds = std::fabs(ds);
-        const bool newton = next > lo && next < hi && !slow;
-        if (!newton) next = bracket_point(lo, hi, open_factor);
+        if (!(next > lo && next < hi) || slow) next = bracket_point(lo, hi, open_factor);
         if (!(next > lo && next < hi)) return t; // the bracket holds no further double
-        if (newton && (std::fabs(ds) <= kStepTol || std::fabs(ds) * std::fabs(e.slope) <= kTailNoise)) return next;
         t = next;
     }
     return t;
@@ -154,8 +171,10 @@ LogTail beta_log_tail(double a, double b, double t, bool lower, bool tiny_target
     const double tail = lower ? r.w : r.w1;
     // d ln(tail) / d ln t = +-t density / tail = +-prefactor / (u tail).
     const double dens_t = beta_prefactor_over(a, b, t, u, u, memos);
-    const double slope = dens_t / tail;
-    return LogTail{std::log(tail), lower ? slope : -slope};
+    const double slope = lower ? dens_t / tail : -dens_t / tail;
+    // t f'/f = (a - 1) - (b - 1) t/u for the beta density.
+    const double log_deriv = (a - 1.0) - (b - 1.0) * (t / u);
+    return LogTail{std::log(tail), slope, slope * (1.0 + log_deriv - slope)};
 }
 
 // ln of a tail of Gamma(h) at z and its slope against ln z, for targets too
@@ -276,8 +295,11 @@ double chisquare_quantile(double p, double q, double k) {
         const Tails t = chisquare_tails(w, k);
         if (!t.ok()) return LogTail{kNaN, kNaN};
         const double tail = on_lower ? t.lower : t.upper;
-        const double slope = w * chisquare_density(w, k) / tail;
-        return LogTail{std::log(tail), on_lower ? slope : -slope};
+        const double dens_w = w * chisquare_density(w, k) / tail;
+        const double slope = on_lower ? dens_w : -dens_w;
+        // w f'/f = (h - 1) - w/2 for the chi-square density.
+        const double log_deriv = (h - 1.0) - 0.5 * w;
+        return LogTail{std::log(tail), slope, slope * (1.0 + log_deriv - slope)};
     };
     return solve_log_tail(eval, std::log(target), on_lower, w0, 0.0, kInf);
 }
