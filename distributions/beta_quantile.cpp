@@ -55,6 +55,7 @@ struct LogTail {
     double log_tail;
     double slope;
     double curve = std::numeric_limits<double>::quiet_NaN();
+    double tail = std::numeric_limits<double>::quiet_NaN(); // the tail itself, where formed
 };
 
 // A residual of ln(tail) below this ends the iteration after one more
@@ -74,16 +75,21 @@ double bracket_point(double lo, double hi, double &open_factor) {
     return hi / open_factor;               // lo = 0
 }
 
-// The t in (lo, hi) at which ln(tail(t)) = log_target, tail increasing in t
-// (the lower tail) or decreasing (the upper), from t0 inside the bracket.
+// The t in (lo, hi) at which tail(t) = target, tail increasing in t (the
+// lower tail) or decreasing (the upper), from t0 inside the bracket. The
+// residual is ln(tail/target) where the tail is formed (its logarithm
+// would round away the last digits of a small tail), ln(tail) - ln(target)
+// otherwise.
 template <class Eval>
-double solve_log_tail(Eval eval, double log_target, bool increasing, double t0, double lo, double hi) {
+double solve_log_tail(Eval eval, double target, bool increasing, double t0, double lo, double hi) {
+    const double log_target = std::log(target);
     double t = t0;
     double open_factor = 4.0;
     double last_ds = kInf;
     for (int step = 0; step < kMaxSteps; ++step) {
         const LogTail e = eval(t);
-        const double r = e.log_tail - log_target;
+        const double ratio = e.tail / target;
+        const double r = ratio > 0.0 && ratio < kInf ? std::log(ratio) : e.log_tail - log_target;
         if (r == 0.0) return t;
         if (std::isnan(r)) return kNaN;
         if ((r > 0.0) == increasing) {
@@ -174,7 +180,7 @@ LogTail beta_log_tail(double a, double b, double t, bool lower, bool tiny_target
     const double slope = lower ? dens_t / tail : -dens_t / tail;
     // t f'/f = (a - 1) - (b - 1) t/u for the beta density.
     const double log_deriv = (a - 1.0) - (b - 1.0) * (t / u);
-    return LogTail{std::log(tail), slope, slope * (1.0 + log_deriv - slope)};
+    return LogTail{std::log(tail), slope, slope * (1.0 + log_deriv - slope), tail};
 }
 
 // ln of a tail of Gamma(h) at z and its slope against ln z, for targets too
@@ -266,7 +272,7 @@ double beta_solve(double lower, double upper, double a, double b, double t0, Par
     const double target = on_lower ? lower : upper;
     const bool tiny = target < kLogTailTarget;
     auto eval = [&](double t) { return beta_log_tail(a, b, t, on_lower, tiny, memos); };
-    return solve_log_tail(eval, std::log(target), on_lower, t0, 0.0, 1.0);
+    return solve_log_tail(eval, target, on_lower, t0, 0.0, 1.0);
 }
 
 // The chi-square value w with lower tail p and upper tail q, k finite.
@@ -299,9 +305,9 @@ double chisquare_quantile(double p, double q, double k) {
         const double slope = on_lower ? dens_w : -dens_w;
         // w f'/f = (h - 1) - w/2 for the chi-square density.
         const double log_deriv = (h - 1.0) - 0.5 * w;
-        return LogTail{std::log(tail), slope, slope * (1.0 + log_deriv - slope)};
+        return LogTail{std::log(tail), slope, slope * (1.0 + log_deriv - slope), tail};
     };
-    return solve_log_tail(eval, std::log(target), on_lower, w0, 0.0, kInf);
+    return solve_log_tail(eval, target, on_lower, w0, 0.0, kInf);
 }
 
 bool beta_shape_ok(double a) { return a > 0.0 && a < kInf; }

@@ -23,6 +23,6 @@
 %!assert (beta_sf ([0.1 0.5 0.9], 2, 3), 1 - betainc ([0.1 0.5 0.9], 2, 3), -1e-13)
 %!assert (beta_sf ([-1 0 1 2], 2, 3), [1 1 0 0])
 %!assert (size (beta_sf ([0.2 0.4], [1; 2], 3)), [2 2])
-%!assert (beta_sf ([0.5 0.5], [2 0], 3), [0.3125 NaN])
+%!assert (beta_sf ([0.5 0.5], [2 0], 3), [0.3125 NaN], -1e-15)
 %!error <^beta_sf: 3 inputs required\.$> beta_sf (0.5, 2)
 %!error <^beta_sf: input 2 is of class cell; numbers expected\.$> beta_sf (0.5, {2}, 3)

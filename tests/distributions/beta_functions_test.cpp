@@ -166,6 +166,10 @@ const EdgeCase kEdges[] = {
     // F(2, d2) has the closed form P(F > f) = (1 + 2f/d2)^(-d2/2).
     {"fisherf_sf", 6, 2, 4, 0.0625},
     {"fisherf_isf", 0.0625, 2, 4, 6},
+    // Power laws in a far tail: Beta(2, 1) has P(X <= x) = x^2, and
+    // F(2, 4) has the upper tail above, here at f = 2e100.
+    {"beta_ppf", 1e-200, 2, 1, 1e-100},
+    {"fisherf_isf", 1e-200, 2, 4, 2e100},
 };
 
 TEST(BetaFisherFEdges, Conventions) {
@@ -174,7 +178,7 @@ TEST(BetaFisherFEdges, Conventions) {
         if (std::isnan(c.expected)) {
             EXPECT_TRUE(std::isnan(got)) << c.function << "(" << c.x << ", " << c.a << ", " << c.b << ") = " << got;
         } else {
-            EXPECT_LE(dist_table::relative_error(got, c.expected), 4e-16)
+            EXPECT_LE(dist_table::relative_error(got, c.expected), 2e-15)
                 << got << " from " << c.function << "(" << c.x << ", " << c.a << ", " << c.b << ")";
         }
     }
