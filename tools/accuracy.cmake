@@ -30,3 +30,14 @@ add_executable(dist_vs_boost_gamma EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/tools/ac
 target_include_directories(dist_vs_boost_gamma PRIVATE ${CMAKE_SOURCE_DIR}/tests/distributions)
 target_link_libraries(dist_vs_boost_gamma PRIVATE distgamma_functions)
 target_compile_definitions(dist_vs_boost_gamma PRIVATE TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
+# The beta and F kernels beside Boost.Math on the mpmath tables
+# (docs/accuracy.md); built on request only.
+find_package(Boost QUIET)
+if(Boost_FOUND)
+  add_executable(dist_vs_boost_beta EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/tools/accuracy/dist_vs_boost_beta.cpp)
+  target_include_directories(dist_vs_boost_beta PRIVATE ${CMAKE_SOURCE_DIR}/tests/distributions)
+  target_link_libraries(dist_vs_boost_beta PRIVATE distbeta_functions Boost::headers)
+  target_compile_definitions(dist_vs_boost_beta PRIVATE DIST_TABLE_DIR="${CMAKE_SOURCE_DIR}/tests/data/dist")
+  # The peer's F quantile, inlined here, trips GCC's maybe-uninitialized analysis.
+  target_compile_options(dist_vs_boost_beta PRIVATE -Wno-maybe-uninitialized)
+endif()

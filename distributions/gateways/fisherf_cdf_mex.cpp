@@ -1,0 +1,9 @@
+// p = fisherf_cdf(f, d1, d2): distribution function of the F distribution, element-wise.
+#include "beta_functions.hpp"
+#include "elementwise_gateway.hpp"
+
+namespace {
+constexpr ewgate::Plugin<3> kPlugin{"fisherf_cdf", 3, {0.0, 0.0, 0.0}, 60.0};
+} // namespace
+
+MEXTOOLBOX_ELEMENTWISE_PLUGIN(kPlugin, dist::fisherf_cdf)
