@@ -23,3 +23,13 @@ add_dependencies(beta_accuracy ${_beta_side})
 # noncentral F lower tails, bit for bit).
 add_executable(gen_noncentral_f_bits ${CMAKE_SOURCE_DIR}/tools/refdata/gen_noncentral_f_bits.cpp)
 target_link_libraries(gen_noncentral_f_bits PRIVATE distbeta)
+
+# The normal, Student t and negative binomial kernels beside Boost.Math on
+# their reference tables (docs/accuracy.md); built on request only.
+find_package(Boost QUIET)
+if(Boost_FOUND)
+  add_executable(dist_vs_boost_tnn EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/tools/accuracy/dist_vs_boost_tnn.cpp)
+  target_include_directories(dist_vs_boost_tnn PRIVATE ${CMAKE_SOURCE_DIR}/tests/distributions)
+  target_link_libraries(dist_vs_boost_tnn PRIVATE diststudent distnegbinomial Boost::headers)
+  target_compile_definitions(dist_vs_boost_tnn PRIVATE DIST_TABLE_DIR="${CMAKE_SOURCE_DIR}/tests/data/dist")
+endif()
