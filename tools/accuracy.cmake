@@ -40,4 +40,12 @@ if(Boost_FOUND)
   target_compile_definitions(dist_vs_boost_beta PRIVATE DIST_TABLE_DIR="${CMAKE_SOURCE_DIR}/tests/data/dist")
   # The peer's F quantile, inlined here, trips GCC's maybe-uninitialized analysis.
   target_compile_options(dist_vs_boost_beta PRIVATE -Wno-maybe-uninitialized)
+# The normal, Student t and negative binomial kernels beside Boost.Math on
+# their reference tables (docs/accuracy.md); built on request only.
+find_package(Boost QUIET)
+if(Boost_FOUND)
+  add_executable(dist_vs_boost_tnn EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/tools/accuracy/dist_vs_boost_tnn.cpp)
+  target_include_directories(dist_vs_boost_tnn PRIVATE ${CMAKE_SOURCE_DIR}/tests/distributions)
+  target_link_libraries(dist_vs_boost_tnn PRIVATE diststudent distnegbinomial Boost::headers)
+  target_compile_definitions(dist_vs_boost_tnn PRIVATE DIST_TABLE_DIR="${CMAKE_SOURCE_DIR}/tests/data/dist")
 endif()

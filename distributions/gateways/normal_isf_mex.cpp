@@ -1,0 +1,9 @@
+// x = normal_isf(q, mu, sigma): normal upper quantile, element-wise.
+#include "elementwise_gateway.hpp"
+#include "normal_functions.hpp"
+
+namespace {
+constexpr ewgate::Plugin<3> kPlugin{"normal_isf", 1, {0.0, 0.0, 1.0}, 15.0};
+} // namespace
+
+MEXTOOLBOX_ELEMENTWISE_PLUGIN(kPlugin, dist::normal_isf)

@@ -1,0 +1,9 @@
+// f = normal_pdf(x, mu, sigma): normal density, element-wise.
+#include "elementwise_gateway.hpp"
+#include "normal_functions.hpp"
+
+namespace {
+constexpr ewgate::Plugin<3> kPlugin{"normal_pdf", 1, {0.0, 0.0, 1.0}, 8.0};
+} // namespace
+
+MEXTOOLBOX_ELEMENTWISE_PLUGIN(kPlugin, dist::normal_pdf)

@@ -1,0 +1,9 @@
+// q = normal_sf(x, mu, sigma): normal upper tail P(X > x), element-wise.
+#include "elementwise_gateway.hpp"
+#include "normal_functions.hpp"
+
+namespace {
+constexpr ewgate::Plugin<3> kPlugin{"normal_sf", 1, {0.0, 0.0, 1.0}, 8.0};
+} // namespace
+
+MEXTOOLBOX_ELEMENTWISE_PLUGIN(kPlugin, dist::normal_sf)

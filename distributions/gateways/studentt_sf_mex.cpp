@@ -1,0 +1,9 @@
+// q = studentt_sf(x, df): Student's t upper tail P(T > x), element-wise.
+#include "elementwise_gateway.hpp"
+#include "studentt_functions.hpp"
+
+namespace {
+constexpr ewgate::Plugin<2> kPlugin{"studentt_sf", 2, {0.0, 0.0}, 60.0};
+} // namespace
+
+MEXTOOLBOX_ELEMENTWISE_PLUGIN(kPlugin, dist::studentt_sf)

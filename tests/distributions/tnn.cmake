@@ -1,0 +1,3 @@
+# Kernels of the Student t and negative binomial plug-ins against their
+# reference tables.
+add_gtest(tnn_kernels_test SOURCES tnn_kernels_test.cpp LIBRARIES diststudent distnegbinomial)
