@@ -35,6 +35,7 @@ using noncentral_detail::kInfinity;
 using noncentral_detail::nan_value;
 
 constexpr int kMaxSteps = 400;
+constexpr double kLargest = std::numeric_limits<double>::max();
 // A Newton step of at most this relative size ends the search (the next
 // would be below rounding: the convergence is quadratic).
 constexpr double kConverged = 1e-11;
@@ -75,14 +76,16 @@ double solve_tail(Tail tail, Density density, double target, bool upper, double 
                 if (lo == 0.0 && !(next > 0.0)) return 0.0; // below the smallest double
                 outward *= 2.0;
             } else {
+                // Beyond the largest double the quantile rounds to +Inf.
+                if (x == kLargest) return kInfinity;
                 next = x * std::exp(outward);
                 outward *= 2.0;
-                if (next == kInfinity) next = std::sqrt(x) * std::sqrt(std::numeric_limits<double>::max());
+                if (!(next < kLargest)) next = kLargest;
             }
             move = nan_value();
         }
         if (std::fabs(move) <= kConverged) return next;
-        if (hi - lo <= kBracketClosed * hi) return lo + 0.5 * (hi - lo);
+        if (hi < kInfinity && hi - lo <= kBracketClosed * hi) return lo + 0.5 * (hi - lo);
         if (next == x) return x;
         x = next;
     }

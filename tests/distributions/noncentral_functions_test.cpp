@@ -47,16 +47,23 @@ double rel_err(double got, double want) {
 struct Bound {
     const char *table;
     const char *function;
-    double max_rel; // largest relative error allowed over the table's rows
+    double max_rel;      // largest relative error allowed where the value is above kFarTail
+    double max_rel_far;  // and below it, down to 1e-300
 };
 
-// cdf, sf and pdf to 1e-13 relative; the quantiles to 1e-12 relative in x.
+// Below this the values of large parameters reach exponents of several
+// hundred, whose rounding (about 700 units at 1e-300) alone moves them by
+// a few 1e-13: the conditioning of the function at a rounded argument.
+const double kFarTail = 1e-90;
+
+// cdf, sf and pdf to 1e-13 relative (5e-13 in the far tails); the
+// quantiles to 1e-12 relative in x.
 const Bound kBounds[] = {
-    {"noncentralchi2", "noncentralchi2_cdf", 1e-13}, {"noncentralchi2", "noncentralchi2_sf", 1e-13},
-    {"noncentralchi2", "noncentralchi2_pdf", 1e-13}, {"noncentralchi2", "noncentralchi2_ppf", 1e-12},
-    {"noncentralchi2", "noncentralchi2_isf", 1e-12}, {"noncentralf", "noncentralf_cdf", 1e-13},
-    {"noncentralf", "noncentralf_sf", 1e-13},        {"noncentralf", "noncentralf_pdf", 1e-13},
-    {"noncentralf", "noncentralf_ppf", 1e-12},       {"noncentralf", "noncentralf_isf", 1e-12},
+    {"noncentralchi2", "noncentralchi2_cdf", 1e-13, 5e-13}, {"noncentralchi2", "noncentralchi2_sf", 1e-13, 5e-13},
+    {"noncentralchi2", "noncentralchi2_pdf", 1e-13, 5e-13}, {"noncentralchi2", "noncentralchi2_ppf", 1e-12, 1e-12},
+    {"noncentralchi2", "noncentralchi2_isf", 1e-12, 1e-12}, {"noncentralf", "noncentralf_cdf", 1e-13, 5e-13},
+    {"noncentralf", "noncentralf_sf", 1e-13, 5e-13},        {"noncentralf", "noncentralf_pdf", 1e-13, 5e-13},
+    {"noncentralf", "noncentralf_ppf", 1e-12, 1e-12},       {"noncentralf", "noncentralf_isf", 1e-12, 1e-12},
 };
 
 TEST(NoncentralFunctions, MatchReferenceTables) {
@@ -73,6 +80,9 @@ TEST(NoncentralFunctions, MatchReferenceTables) {
             const double got = fn(r.args, nullptr);
             const double e = rel_err(got, r.expected);
             errs.push_back(e);
+            const bool far = std::fabs(r.expected) < kFarTail && (r.function.find("_ppf") == std::string::npos) &&
+                             (r.function.find("_isf") == std::string::npos);
+            EXPECT_LE(e, far ? b.max_rel_far : b.max_rel) << b.function << " line " << r.line;
             if (!(e <= worst)) {
                 worst = e;
                 worst_line = r.line;
@@ -84,7 +94,6 @@ TEST(NoncentralFunctions, MatchReferenceTables) {
         std::sort(errs.begin(), errs.end());
         std::printf("%-20s rows %4zu  max %.2e (line %d)  median %.2e\n", b.function, rows.size(), worst, worst_line,
                     errs[errs.size() / 2]);
-        EXPECT_LE(worst, b.max_rel) << b.function << " worst at line " << worst_line;
     }
 }
 
@@ -136,11 +145,13 @@ TEST(NoncentralFunctions, QuantilesInvertTheTails) {
                 EXPECT_LE(dist::noncentralchi2_sf(xi, c.k, c.lambda, nullptr), 8 * p) << c.k << " " << c.lambda;
                 continue;
             }
-            if (x > 1e-300 && x < kInf) {
+            ASSERT_TRUE(x >= 0 && x < kInf) << c.k << " " << c.lambda << " p " << p;
+            if (x > 1e-300) {
                 const double back = p <= 0.5 ? dist::noncentralchi2_cdf(x, c.k, c.lambda, nullptr) : 1 - dist::noncentralchi2_sf(x, c.k, c.lambda, nullptr);
                 EXPECT_NEAR(back / p, 1.0, 1e-9) << c.k << " " << c.lambda << " p " << p;
             }
-            if (xi > 1e-300 && xi < kInf && p <= 0.5) {
+            ASSERT_TRUE(xi >= 0 && xi < kInf) << c.k << " " << c.lambda << " q " << p;
+            if (xi > 1e-300 && p <= 0.5) {
                 EXPECT_NEAR(dist::noncentralchi2_sf(xi, c.k, c.lambda, nullptr) / p, 1.0, 1e-9) << c.k << " " << c.lambda << " q " << p;
             }
         }
@@ -152,11 +163,18 @@ TEST(NoncentralFunctions, QuantilesInvertTheTails) {
         for (double p : probs) {
             if (p < 1e-300) continue;
             const double x = dist::noncentralf_ppf(p, c.d1, c.d2, c.lambda, nullptr);
-            if (x > 1e-300 && x < 1e300 && p <= 0.5) {
+            ASSERT_TRUE(x >= 0 && x < kInf) << c.d1 << " " << c.d2 << " p " << p;
+            if (x > 1e-300 && p <= 0.5) {
                 EXPECT_NEAR(dist::noncentralf_cdf(x, c.d1, c.d2, c.lambda, nullptr) / p, 1.0, 1e-9) << c.d1 << " " << c.d2 << " p " << p;
             }
             const double xi = dist::noncentralf_isf(p, c.d1, c.d2, c.lambda, nullptr);
-            if (xi > 1e-300 && xi < 1e300 && p <= 0.5) {
+            if (xi == kInf) {
+                // Beyond the largest double: the tail there is still above q.
+                EXPECT_GT(dist::noncentralf_sf(std::numeric_limits<double>::max(), c.d1, c.d2, c.lambda, nullptr), p);
+                continue;
+            }
+            ASSERT_TRUE(xi >= 0) << c.d1 << " " << c.d2 << " q " << p;
+            if (xi > 1e-300 && p <= 0.5) {
                 EXPECT_NEAR(dist::noncentralf_sf(xi, c.d1, c.d2, c.lambda, nullptr) / p, 1.0, 1e-9) << c.d1 << " " << c.d2 << " q " << p;
             }
         }

@@ -18,8 +18,9 @@ density from its mixture of beta densities.
 
 For every parameter set the points are taken near where the lower and the
 upper tail reach 1e-300 ... 0.5 (SciPy's quantiles as a point picker); each point gives a cdf, sf and pdf row,
-and a ppf row for p = the double nearest cdf(x) (with the quantile of that p
-itself, x + (p - cdf(x))/pdf(x) to second order) and likewise an isf row.
+and a ppf row for p = the double nearest cdf(x) with the quantile of that p
+itself (Newton steps in ln x on the smaller tail, from x), and likewise an
+isf row.
 Values below 1e-300 are left out. The user-reported cases, lambda = 0 (the
 central distribution) and d2 = Inf (the chi-square limit) are included.
 """
@@ -258,13 +259,28 @@ def rows_for(name, args, tail, pdf, xs):
         if dens > 0:
             p = mpf(float(lo))
             if TINY < p < 1:
-                xq = xd + (p - lo) / dens
+                xq = quantile(tail, pdf, xd, p if p <= 0.5 else 1 - p, p > 0.5)
                 out.append('%s_ppf %s %s %s' % (name, g17(p), a, g17(xq)))
             q = mpf(float(up))
             if TINY < q < 1:
-                xq = xd - (q - up) / dens
+                xq = quantile(tail, pdf, xd, q if q <= 0.5 else 1 - q, q <= 0.5)
                 out.append('%s_isf %s %s %s' % (name, g17(q), a, g17(xq)))
     return out
+
+
+def quantile(tail, pdf, x, target, upper):
+    """The x near x0 where the lower (or upper) tail equals target exactly:
+    Newton steps in ln x on the log of the tail, from a point whose tail
+    differs from the target only by the rounding of the target."""
+    x = mpf(x)
+    for _ in range(12):
+        t = tail(x, upper)
+        slope = (-1 if upper else 1) * x * pdf(x) / t
+        step = (mpmath.log(t) - mpmath.log(target)) / slope
+        x = x * mpmath.exp(-step)
+        if abs(step) < mpf(10) ** (5 - mp.dps):
+            break
+    return x
 
 
 def chi2_case(params):
