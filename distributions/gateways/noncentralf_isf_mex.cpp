@@ -1,0 +1,9 @@
+// x = noncentralf_isf(q, d1, d2, lambda): inverse survival function (the x with P(X > x) = q) of the noncentral F distribution, element-wise.
+#include "elementwise_gateway.hpp"
+#include "noncentral_functions.hpp"
+
+namespace {
+constexpr ewgate::Plugin<4> kPlugin{"noncentralf_isf", 4, {0.0, 0.0, 0.0, 0.0}, 3000.0};
+} // namespace
+
+MEXTOOLBOX_ELEMENTWISE_PLUGIN(kPlugin, dist::noncentralf_isf)
