@@ -60,7 +60,7 @@ def plain_tensor_basis(pts):
     n = N_NODES.astype(int)
     T1 = plain_basis(n[0], LO[0], HI[0], pts[:, 0])
     T2 = plain_basis(n[1], LO[1], HI[1], pts[:, 1])
-    return (T1[:, :, None] * T2[:, None, :]).reshape(len(pts), -1, order='F')
+    return (T2[:, :, None] * T1[:, None, :]).reshape(len(pts), -1)
 
 
 def plain_deriv_k(c):
@@ -81,7 +81,8 @@ def solve_model(toolbox):
     if toolbox:
         X = mt.chebnodes(N_NODES, LO, HI)
         e, w = mt.gausshermite(float(NQ), 0.0, P['sigma'] ** 2, nargout=2)
-        B = mt.rowkron(mt.tpolybasis(n[1], LO[1], HI[1], X[:, 1:2]), mt.tpolybasis(n[0], LO[0], HI[0], X[:, 0:1]))
+        B = mt.rowkron(mt.tpolybasis(N_NODES[1], LO[1], HI[1], X[:, 1:2]),
+                       mt.tpolybasis(N_NODES[0], LO[0], HI[0], X[:, 0:1]))
     else:
         t = [-np.cos(np.pi * (np.arange(1, m + 1) - 0.5) / m) for m in n]
         g1, g2 = np.meshgrid(LO[0] + (HI[0] - LO[0]) * (t[0] + 1) / 2, LO[1] + (HI[1] - LO[1]) * (t[1] + 1) / 2,
