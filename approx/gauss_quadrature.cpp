@@ -186,7 +186,11 @@ void hermite_zero(const HermiteRecurrence &rec, std::size_t n, std::size_t k, do
     }
     v = hermite_at(rec, n, y);
     *zero = y;
-    *weight = hermite_weight(n, v);
+    // y is the zero rounded to double, off by the sub-ulp Newton step
+    // delta; the weight moves by d log w / dy = -4y there (q_(n-1)' =
+    // 2y q_(n-1) at a zero of q_n), which for the outer nodes is many ulps.
+    const double delta = v.qn / (two_n * v.qn1);
+    *weight = hermite_weight(n, v) * (1.0 + 4.0 * y * delta);
 }
 
 } // namespace

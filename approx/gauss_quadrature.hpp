@@ -16,7 +16,8 @@
 // out nor the weights in the middle overflow or underflow; starting values
 // from the Plancherel-Rotach (WKB) phase condition in the oscillatory region
 // and from the Airy zeros next to the turning point; weights by the
-// Christoffel-Darboux form w = 1 / (n p_(n-1)(y)^2). See A. Townsend,
+// Christoffel-Darboux form w = 1 / (n p_(n-1)(y)^2), corrected to first
+// order for the rounding of the node. See A. Townsend,
 // T. Trogdon and S. Olver, "Fast computation of Gauss quadrature nodes and
 // weights on the whole real line", IMA J. Numer. Anal. 36 (2016) 337-358,
 // and G. H. Golub and J. H. Welsch, "Calculation of Gauss quadrature rules",

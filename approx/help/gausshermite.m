@@ -19,9 +19,9 @@
 %   method on the normalised three-term recurrence from asymptotic starting
 %   values (Townsend, Trogdon and Olver, IMA J. Numer. Anal. 36 (2016));
 %   nodes to within an ulp of their size, weights above 1e-5 to about 30
-%   ulps; smaller weights lose accuracy with the square of their node, to
-%   about 1e-13 at n = 400 (tests/data/quadrature_hermite.txt); weights
-%   below the smallest double are 0. The work grows as n^2.
+%   ulps, the outer, smaller ones to about 180 ulps at n = 400
+%   (tests/data/quadrature_hermite.txt); weights below the smallest double
+%   are 0. The work grows as n^2.
 %
 %   Errors (exact messages):
 %     "Not enough input arguments."              no input

@@ -72,9 +72,10 @@ TEST(GaussHermite, MatchesMpmathNodesAndWeights) {
         for (std::size_t i = 0; i < n; ++i) {
             const double zi = ref[i][0];
             EXPECT_NEAR(z[i], zi, 2 * kEps * std::max(1.0, std::fabs(zi))) << "n = " << n << ", node " << i;
-            // A node rounded to double moves its weight by about z^2 ulps.
+            // The outer weights lose a little with the square of their node
+            // (about 180 ulps at z = 40, n = 400).
             if (ref[i][1] > 1e-300) {
-                EXPECT_LE(testutil::rel_err(w[i], ref[i][1]), (32.0 + 2.0 * zi * zi) * kEps)
+                EXPECT_LE(testutil::rel_err(w[i], ref[i][1]), (32.0 + 0.25 * zi * zi) * kEps)
                     << "n = " << n << ", weight " << i;
             } else {
                 EXPECT_LE(w[i], 1e-299) << "n = " << n << ", weight " << i;
