@@ -26,8 +26,8 @@ void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     for (size_t j = 0; j < nh; ++j)
         if (!(h[j] >= 0.0)) mexErrMsgTxt("Bandwidths h must be positive, or 0 for the rule-of-thumb bandwidth");
 
-    const special::Kernel kernel =
-        nrhs < 4 || mxIsEmpty(prhs[3]) ? special::Kernel::Epanechnikov : special::kernel_from_selector(mxGetPr(prhs[3])[0]);
+    const special::Kernel kernel = nrhs < 4 || mxIsEmpty(prhs[3]) ? special::Kernel::Epanechnikov
+                                                                  : special::kernel_from_selector(mxGetPr(prhs[3])[0]);
 
     // Outputs keep the dimensions of x and start from zeros.
     plhs[0] = mxDuplicateArray(prhs[0]);

@@ -32,9 +32,13 @@ namespace detail {
 inline bool is_full_logical(const mxArray *a) { return mxGetClassID(a) == mxLOGICAL_CLASS && !mxIsSparse(a); }
 
 // An output shaped like `in`. Its values are overwritten, so a sparse input
-// (whose storage does not hold every element) gives a full matrix of its size.
+// (whose storage does not hold every element) gives a full matrix of its
+// size, and a logical one (the put selectors) a double array of its
+// dimensions.
 inline mxArray *shaped_like(const mxArray *in) {
     if (mxIsSparse(in)) return mxCreateDoubleMatrix(mxGetM(in), mxGetN(in), mxREAL);
+    if (!mxIsDouble(in))
+        return mxCreateNumericArray(mxGetNumberOfDimensions(in), mxGetDimensions(in), mxDOUBLE_CLASS, mxREAL);
     return mxDuplicateArray(in);
 }
 
@@ -53,8 +57,9 @@ inline const double *full_values(const mxArray *in, void **scratch) {
 } // namespace detail
 
 // Checks and expands the inputs prhs[0 .. nrhs-1] (nrhs 6 or 7, already
-// counted); the seventh, the put selectors, may be double or logical. Raises the class, complexity and size messages; the scratch
-// blocks (at most seven) are listed in scratch[] for the caller to free.
+// counted; the seventh, the put selectors, may be double or logical).
+// Raises the class, complexity and size messages; the scratch blocks (at
+// most seven) are listed in scratch[] for the caller to free.
 inline OptionInputs read_option_inputs(int nrhs, const mxArray *prhs[], void *scratch[7]) {
     for (int k = 0; k < nrhs; ++k) {
         // Sparse inputs are admitted only as doubles (a sparse logical holds

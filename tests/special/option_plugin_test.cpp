@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <utility>
 #include <vector>
 
 using mexhost::ArrayPtr;
@@ -121,18 +120,31 @@ TEST(OptionPlugins, LogicalPutSelectsAsOneAndZero) {
         keep.push_back(k == 2 ? nullptr : mexhost::make_scalar(kBase[k]));
         args.push_back(k == 2 ? strikes.get() : keep.back().get());
     }
-    const std::pair<const mxArray *, const mxArray *> puts[] = {{flags.get(), numbers.get()}, {flag.get(), one.get()}};
+    auto strike = mexhost::make_scalar(100);
+    auto scalars = args;
+    scalars[2] = strike.get();
+    // Beside a strike vector, or alone of several elements, when it gives
+    // the results their shape (a double array all the same).
+    const struct {
+        const std::vector<const mxArray *> &args;
+        const mxArray *logical, *numeric;
+    } puts[] = {{args, flags.get(), numbers.get()},
+                {args, flag.get(), one.get()},
+                {scalars, flags.get(), numbers.get()}};
     for (const char *name : kPlugins) {
         const int nargout = std::string(name) == "amoption" ? 3 : 1;
         for (const auto &p : puts) {
-            auto with_logical = args, with_double = args;
-            with_logical.push_back(p.first);
-            with_double.push_back(p.second);
+            auto with_logical = p.args, with_double = p.args;
+            with_logical.push_back(p.logical);
+            with_double.push_back(p.numeric);
             auto rl = testutil::call(name, nargout, with_logical), rd = testutil::call(name, nargout, with_double);
             ASSERT_TRUE(rl.ok && rd.ok) << name << ": " << rl.error << rd.error;
-            for (int j = 0; j < nargout; ++j)
-                EXPECT_EQ(testutil::values(rl.outputs[size_t(j)].get()), testutil::values(rd.outputs[size_t(j)].get()))
-                    << name << " output " << j;
+            for (int j = 0; j < nargout; ++j) {
+                const mxArray *l = rl.outputs[size_t(j)].get(), *d = rd.outputs[size_t(j)].get();
+                EXPECT_TRUE(mxIsDouble(l)) << name << " output " << j;
+                EXPECT_EQ(dims(l), dims(d)) << name << " output " << j;
+                EXPECT_EQ(testutil::values(l), testutil::values(d)) << name << " output " << j;
+            }
         }
     }
 }
