@@ -27,12 +27,13 @@ bool no_price(double sigma, double S, double K, double r, double delta, double T
     return std::isnan(sigma) || std::isnan(S) || std::isnan(K) || std::isnan(r) || std::isnan(delta) ||
            std::isnan(T) || T < 0.0;
 }
+
 // The deterministic limit sigma = 0 of the American value: the asset grows
 // as S e^((r - delta) t), and exercise at t in [0, T] pays the discounted
 // intrinsic value g(t) = F (S e^(-delta t) - K e^(-r t)). g' vanishes where
-// delta S e^(-delta t) = r K e^(-r t), at one t at most (g' is then 0
-// throughout and g constant), so the largest g over [0, T] is at 0, at T or
-// at that t.
+// delta S e^(-delta t) = r K e^(-r t): at one t at most, unless it vanishes
+// everywhere and g is constant. So the largest g over [0, T] is at 0, at T
+// or at that t.
 double deterministic_american(bool put, double S, double K, double r, double delta, double T) {
     const double F = put ? -1.0 : 1.0;
     const auto payoff = [&](double t) { return F * (std::exp(-delta * t) * S - std::exp(-r * t) * K); };
