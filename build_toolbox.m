@@ -120,6 +120,7 @@ function build_toolbox(outdir)
     end
   end
   write_contents(list, fullfile(outdir, 'Contents.m'));
+  write_contents(list, fullfile(outdir, 'mextoolbox.m'));
   fprintf('built %d plug-ins into %s\n', numel(names), outdir);
 end
 
@@ -181,8 +182,9 @@ function c = as_cell(v)
 end
 
 function write_contents(list, file)
-  % The contents page (help Contents): the plug-ins and drivers by
-  % subsystem, each with its brief text, as the CMake build writes it.
+  % The contents page (help Contents, and as mextoolbox.m help mextoolbox):
+  % the plug-ins and drivers by subsystem, each with its brief text, as the
+  % CMake build writes it.
   width = 20;
   names = fieldnames(list.plugins);
   for k = 1:numel(names)

@@ -303,9 +303,11 @@ function(_manifest_padded out name width)
   set(${out} "${name}${spaces}" PARENT_SCOPE)
 endfunction()
 
-# manifest_contents_m(<var>): the Octave and MATLAB contents page
-# (help Contents): the plug-ins and drivers by subsystem, each with its
-# brief text. build_toolbox.m writes the same page from the manifest.
+# manifest_contents_m(<var>): the Octave and MATLAB contents page: the
+# plug-ins and drivers by subsystem, each with its brief text. It is written
+# as Contents.m (help Contents, and help <folder> in MATLAB) and as the
+# help-only script mextoolbox.m (help mextoolbox, also in the installed
+# package). build_toolbox.m writes the same page from the manifest.
 function(manifest_contents_m out)
   _manifest_name_width(width)
   set(text "% mextoolbox: compiled numerical routines\n")

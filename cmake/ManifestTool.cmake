@@ -6,7 +6,7 @@
 #   readme-update     rewrites those tables in README.md
 #   contents          writes the contents page (Contents.m) to OUT
 #   octave-package    stages the Octave package's INDEX, inst/ (help files,
-#                     drivers, Contents.m) and src/ (sources, headers,
+#                     drivers, Contents.m and mextoolbox.m) and src/ (sources, headers,
 #                     gateway helpers, Makefile) in the directory OUT
 cmake_minimum_required(VERSION 3.19)
 if(NOT ROOT OR NOT ACTION)
@@ -49,6 +49,7 @@ elseif(ACTION STREQUAL "octave-package")
   file(WRITE ${OUT}/INDEX "${text}")
   manifest_contents_m(text)
   file(WRITE ${OUT}/inst/Contents.m "${text}")
+  file(WRITE ${OUT}/inst/mextoolbox.m "${text}")
   foreach(p IN LISTS MANIFEST_PLUGINS)
     file(COPY ${ROOT}/${MANIFEST_PLUGIN_${p}_DIR}/help/${p}.m DESTINATION ${OUT}/inst)
   endforeach()

@@ -80,8 +80,10 @@ function(mextoolbox_stage_helpers dir)
   endforeach()
 endfunction()
 
-# The Octave toolbox directory's contents page, made from the manifest.
+# The Octave toolbox directory's contents page, made from the manifest, as
+# Contents.m and as mextoolbox.m (help mextoolbox).
 if(MEXTOOLBOX_OCTAVE)
   manifest_contents_m(_contents)
   manifest_write(${MEX_PLUGIN_DIR}/Contents.m "${_contents}")
+  manifest_write(${MEX_PLUGIN_DIR}/mextoolbox.m "${_contents}")
 endif()

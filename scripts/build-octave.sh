@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds every plug-in for GNU Octave from the same sources, with Octave's
 # mex.h and libraries in place of ours: BUILD/octave/<name>.mex beside its
-# help file, Contents.m and direct.m, where BUILD is the build directory
+# help file, Contents.m, mextoolbox.m and direct.m, where BUILD is the build directory
 # given (default: build/ of the repository). The CMake tree of this build is
 # BUILD/octave-build.
 # Usage: scripts/build-octave.sh [BUILD]

@@ -7,8 +7,9 @@
 #                                 plug-ins by subsystem
 #   post_install.m                puts the help files beside the plug-ins
 #   inst/                         the help files (<name>.m, each with its
-#                                 self-tests), Contents.m and the drivers
-#                                 (direct.m)
+#                                 self-tests), Contents.m, mextoolbox.m
+#                                 (the same page, for help mextoolbox) and
+#                                 the drivers (direct.m)
 #   src/                          the gateways, kernels and headers, the
 #                                 gateway helpers and the Octave shim, and a
 #                                 Makefile that builds every plug-in with

@@ -27,6 +27,51 @@ bool no_price(double sigma, double S, double K, double r, double delta, double T
     return std::isnan(sigma) || std::isnan(S) || std::isnan(K) || std::isnan(r) || std::isnan(delta) ||
            std::isnan(T) || T < 0.0;
 }
+
+// The deterministic limit sigma = 0 of the American value: the asset grows
+// as S e^((r - delta) t), and exercise at t in [0, T] pays the discounted
+// intrinsic value g(t) = F (S e^(-delta t) - K e^(-r t)). g' vanishes where
+// delta S e^(-delta t) = r K e^(-r t): at one t at most, unless it vanishes
+// everywhere and g is constant. So the largest g over [0, T] is at 0, at T
+// or at that t.
+double deterministic_american(bool put, double S, double K, double r, double delta, double T) {
+    const double F = put ? -1.0 : 1.0;
+    const auto payoff = [&](double t) { return F * (std::exp(-delta * t) * S - std::exp(-r * t) * K); };
+    const double at_expiry = payoff(T);
+    double best = payoff(0.0);
+    // A NaN at expiry (an infinite T without rate or yield) is NaN in the
+    // European value too.
+    if (std::isnan(at_expiry)) return at_expiry;
+    if (at_expiry > best) best = at_expiry;
+    const double t_stationary = std::log((r * K) / (delta * S)) / (r - delta);
+    if (t_stationary > 0.0 && t_stationary < T) {
+        const double inside = payoff(t_stationary);
+        if (inside > best) best = inside;
+    }
+    return best;
+}
+
+// The critical price of the deterministic limit: the asset price from which
+// exercising at once is worth at least exercise at any t in (0, T]. For a
+// call that is S >= K with S (1 - e^(-delta t)) >= K (1 - e^(-r t)) for every
+// t; with delta > 0 the ratio h(t) = (1 - e^(-r t))/(1 - e^(-delta t)) is
+// monotone in t, from r/delta at 0 to h(T), so S* = K max(1, r/delta, h(T)).
+// For a put the inequalities turn: S* = K min(1, r/delta, h(T)), not below 0.
+// Without a dividend yield a call is exercised early only when r <= 0 (S* =
+// K, else +Inf) and a put whenever r >= 0 (S* = K, else 0); with a negative
+// yield the early-exercise region of a call is bounded above and a put's
+// need not reach K, and S* is NaN.
+double deterministic_critical_price(bool put, double K, double r, double delta, double T) {
+    if (delta == 0.0) {
+        if (put) return r >= 0.0 ? K : 0.0;
+        return r <= 0.0 ? K : std::numeric_limits<double>::infinity();
+    }
+    if (delta < 0.0) return std::numeric_limits<double>::quiet_NaN();
+    const double at_zero = r / delta;
+    const double at_expiry = std::expm1(-r * T) / std::expm1(-delta * T);
+    if (put) return std::fmax(0.0, K * std::fmin(1.0, std::fmin(at_zero, at_expiry)));
+    return K * std::fmax(1.0, std::fmax(at_zero, at_expiry));
+}
 } // namespace
 
 double euoption(bool put, double sigma, double S, double K, double r, double delta, double T) {
@@ -43,7 +88,7 @@ double euoption(bool put, double sigma, double S, double K, double r, double del
 double amoption(bool put, double sigma, double S, double K, double r, double delta, double T, double *ve,
                 double *sstar, int *steps) {
     if (steps) *steps = 0;
-    if (no_price(sigma, S, K, r, delta, T) || sigma <= 0.0 || sigma > 100000000.0) {
+    if (no_price(sigma, S, K, r, delta, T) || sigma < 0.0 || sigma > 100000000.0) {
         const double nan = std::numeric_limits<double>::quiet_NaN();
         *ve = nan;
         *sstar = nan;
@@ -59,6 +104,13 @@ double amoption(bool put, double sigma, double S, double K, double r, double del
         if (!put && S >= K) return S - K;
         if (put && K >= S) return K - S;
         return VE;
+    }
+    if (sigma == 0.0) {
+        // No volatility: the path is certain and the value the best discounted
+        // payoff over the exercise times [0, T].
+        *ve = euoption(put, sigma, S, K, r, delta, T);
+        *sstar = deterministic_critical_price(put, K, r, delta, T);
+        return not_negative(deterministic_american(put, S, K, r, delta, T));
     }
     const double tol = K * kRelTol;
     const double F = put ? -1.0 : 1.0;

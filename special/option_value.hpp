@@ -15,9 +15,12 @@ double euoption(bool put, double sigma, double S, double K, double r, double del
 
 // American value, the same arguments. Writes the European value to *ve and
 // the critical asset price S* to *sstar, and when `steps` is given the
-// number of Newton steps taken for S* (0 to 1000). A NaN argument, a
-// negative T or a sigma outside (0, 1e8] gives NaN in all three results; a
-// value that rounds below zero is returned as +0.
+// number of Newton steps taken for S* (0 to 1000). sigma = 0 gives the
+// deterministic limit: the largest discounted intrinsic value over the
+// exercise times [0, T] (at least the European value, which is the one at
+// T), and the asset price from which immediate exercise is best as S*. A NaN
+// argument, a negative T or a sigma outside [0, 1e8] gives NaN in all three
+// results; a value that rounds below zero is returned as +0.
 double amoption(bool put, double sigma, double S, double K, double r, double delta, double T, double *ve,
                 double *sstar, int *steps = nullptr);
 

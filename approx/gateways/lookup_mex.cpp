@@ -68,10 +68,9 @@ void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
         call_builtin(nlhs, plhs, nrhs, prhs);
         return;
     }
-#else
-    (void)nlhs;
 #endif
     if (nrhs < 2) mexErrMsgTxt("Two arguments must be passed");
+    if (nlhs > 1) mexErrMsgTxt("lookup: Too many output arguments.");
     const mxArray *table = prhs[0], *x = prhs[1];
     if (!mxIsDouble(table) || !mxIsDouble(x)) mexErrMsgTxt("Input arguments of inproper type");
     if (mxIsSparse(table) || mxIsSparse(x)) mexErrMsgTxt("Input arguments of inproper type");

@@ -10,6 +10,8 @@
 %
 %   Errors (exact messages):
 %     "No input argument passed."         no input
+%     "leastvals: Too many output arguments."
+%         more than two outputs requested
 %     "Matrix must be double"             X not double
 %     "Matrix must be full (not sparse)"  sparse X
 %     "Matrix must be real"               complex X

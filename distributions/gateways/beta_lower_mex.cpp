@@ -9,7 +9,7 @@ const cdfgate::ParamCheck kChecks[] = {
     {1, cdfgate::ParamRule::AtLeastTiny, "beta_lower: a or b < 1e-37"},
 };
 const cdfgate::GatewaySpec kSpec = {3, "beta_lower: 3 inputs required.", "beta_lower: 1 output argument",
-                                    "beta_lower: x must be a double array.", kChecks, 2};
+                                    "beta_lower: x must be a double array.", kChecks, 2, "beta_lower"};
 } // namespace
 
 void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {

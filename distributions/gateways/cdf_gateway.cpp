@@ -2,6 +2,7 @@
 
 #include "mex_args.hpp"
 
+#include <cstdio>
 #include <limits>
 
 namespace cdfgate {
@@ -29,6 +30,16 @@ void first_column(const mxArray *x, std::size_t m, double *out) {
     for (std::size_t i = 0; i < m; ++i) out[i] = pr[i];
 }
 
+// Refuses a parameter of a class that holds no number (cell, struct,
+// function handle), before mxGetScalar reads it: hosts differ in what that
+// read gives or raises. The parameters are named a, b, c... after x.
+void check_param_class(const GatewaySpec &spec, int k, const mxArray *p) {
+    if (mxIsNumeric(p) || mxIsChar(p) || mxGetClassID(p) == mxLOGICAL_CLASS) return;
+    char message[96];
+    std::snprintf(message, sizeof message, "%s: %c must be a number", spec.name, static_cast<char>('a' + k - 1));
+    mexErrMsgTxt(message);
+}
+
 } // namespace
 
 GatewayCall open_gateway(const GatewaySpec &spec, int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
@@ -38,6 +49,8 @@ GatewayCall open_gateway(const GatewaySpec &spec, int nlhs, mxArray *plhs[], int
     // Other classes hold no doubles to read; a sparse double is read through
     // its full equivalent.
     if (!mxIsDouble(x)) mexErrMsgTxt(spec.class_message);
+
+    for (int k = 1; k < spec.ninputs && k <= kMaxParams; ++k) check_param_class(spec, k, prhs[k]);
 
     GatewayCall call{};
     const std::size_t rows = mxGetM(x);

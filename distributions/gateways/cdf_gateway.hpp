@@ -3,9 +3,11 @@
 // parameters, and returns the lower tails as an m-by-1 column.
 //
 // open_gateway checks, in this order, the input count, the output count, the
-// class of the points (a double array, full or sparse), reads every
-// parameter with mxGetScalar and then runs the parameter checks in the order
-// given. The first failure ends the call through mexErrMsgTxt. On success it
+// class of the points (a double array, full or sparse), the class of every
+// parameter (numeric, logical or char: a cell, struct or function handle
+// holds no number and is refused as "<name>: a must be a number"), reads
+// every parameter with mxGetScalar and then runs the parameter checks in the
+// order given. The first failure ends the call through mexErrMsgTxt. On success it
 // creates the m-by-1 result (m = row count of x), stores it in plhs[0] and
 // fills it with the points, which gateway_loop then replaces one by one with
 // the distribution function's value.
@@ -41,6 +43,7 @@ struct GatewaySpec {
     const char *class_message;   // points not a double array
     const ParamCheck *checks;
     int nchecks;
+    const char *name; // the plug-in's name, which begins the parameter class message
 };
 
 struct GatewayCall {

@@ -9,7 +9,7 @@ const cdfgate::ParamCheck kChecks[] = {
     {0, cdfgate::ParamRule::AtLeastTiny, "chisquare_lower: a < 1e-37"},
 };
 const cdfgate::GatewaySpec kSpec = {2, "chisquare_lower: 2 inputs required.", "chisquare_lower: 1 output argument",
-                                    "chisquare_lower: x must be a double array.", kChecks, 1};
+                                    "chisquare_lower: x must be a double array.", kChecks, 1, "chisquare_lower"};
 } // namespace
 
 void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {

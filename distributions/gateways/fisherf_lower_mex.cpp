@@ -10,7 +10,7 @@ const cdfgate::ParamCheck kChecks[] = {
     {1, cdfgate::ParamRule::AtLeastTiny, "fisherf_lower: b < 1e-37"},
 };
 const cdfgate::GatewaySpec kSpec = {3, "fisherf_lower: 3 inputs required.", "fisherf_lower: 1 output argument",
-                                    "fisherf_lower: x must be a double array.", kChecks, 2};
+                                    "fisherf_lower: x must be a double array.", kChecks, 2, "fisherf_lower"};
 } // namespace
 
 void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {

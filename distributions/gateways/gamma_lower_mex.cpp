@@ -8,7 +8,7 @@ const cdfgate::ParamCheck kChecks[] = {
     {0, cdfgate::ParamRule::AtLeastTiny, "gamma_lower: a < 1e-37"},
 };
 const cdfgate::GatewaySpec kSpec = {2, "gamma_lower: 2 inputs required.", "gamma_lower: 1 output argument",
-                                    "gamma_lower: x must be a double array.", kChecks, 1};
+                                    "gamma_lower: x must be a double array.", kChecks, 1, "gamma_lower"};
 } // namespace
 
 void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {

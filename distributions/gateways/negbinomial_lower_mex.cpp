@@ -11,7 +11,7 @@ const cdfgate::ParamCheck kChecks[] = {
     {1, cdfgate::ParamRule::UnitInterval, "negbinomial_lower: 0 < prob < 1"},
 };
 const cdfgate::GatewaySpec kSpec = {3, "negbinomial_lower: 3 inputs required.", "negbinomial_lower: 1 output argument",
-                                    "negbinomial_lower: x must be a double array.", kChecks, 2};
+                                    "negbinomial_lower: x must be a double array.", kChecks, 2, "negbinomial_lower"};
 } // namespace
 
 void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {

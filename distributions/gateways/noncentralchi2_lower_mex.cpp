@@ -11,7 +11,7 @@ const cdfgate::ParamCheck kChecks[] = {
 };
 const cdfgate::GatewaySpec kSpec = {3, "noncentralchi2_lower: 3 inputs required.",
                                     "noncentralchi2_lower: 1 output argument",
-                                    "noncentralchi2_lower: x must be a double array.", kChecks, 2};
+                                    "noncentralchi2_lower: x must be a double array.", kChecks, 2, "noncentralchi2_lower"};
 } // namespace
 
 void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {

@@ -12,7 +12,7 @@ const cdfgate::ParamCheck kChecks[] = {
     {2, cdfgate::ParamRule::AtLeastTiny, "noncentralf_lower: c < 1e-37"},
 };
 const cdfgate::GatewaySpec kSpec = {4, "noncentralf_lower: 4 inputs required.", "noncentralf_lower: 1 output argument",
-                                    "noncentralf_lower: x must be a double array.", kChecks, 3};
+                                    "noncentralf_lower: x must be a double array.", kChecks, 3, "noncentralf_lower"};
 } // namespace
 
 void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {

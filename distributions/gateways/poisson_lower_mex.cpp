@@ -9,7 +9,7 @@ const cdfgate::ParamCheck kChecks[] = {
     {0, cdfgate::ParamRule::AtLeastTiny, "poisson_lower: a < 1e-37"},
 };
 const cdfgate::GatewaySpec kSpec = {2, "poisson_lower: 2 inputs required.", "poisson_lower: 1 output argument",
-                                    "poisson_lower: x must be a double array.", kChecks, 1};
+                                    "poisson_lower: x must be a double array.", kChecks, 1, "poisson_lower"};
 } // namespace
 
 void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {

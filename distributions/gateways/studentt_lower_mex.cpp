@@ -8,7 +8,7 @@ const cdfgate::ParamCheck kChecks[] = {
     {0, cdfgate::ParamRule::AtLeastTiny, "studentt_lower: a < 1e-37"},
 };
 const cdfgate::GatewaySpec kSpec = {2, "studentt_lower: 2 inputs required.", "studentt_lower: 1 output argument",
-                                    "studentt_lower: x must be a double array.", kChecks, 1};
+                                    "studentt_lower: x must be a double array.", kChecks, 1, "studentt_lower"};
 } // namespace
 
 void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {

@@ -16,6 +16,9 @@
 %     "beta_lower: 1 output argument"
 %         other than exactly one output (none included)
 %     "beta_lower: x must be a double array."  x not of class double
+%     "beta_lower: <p> must be a number"
+%         parameter <p> (a or b) is a cell, struct or function handle
+%         (one of any other class is read as its first element's number)
 %     "beta_lower: a or b < 1e-37"             a or b below 1e-37 or NaN
 %
 %   Example:
@@ -26,3 +29,4 @@
 %!assert (beta_lower ([0.1; 0.5; 0.9], 2, 3), betainc ([0.1; 0.5; 0.9], 2, 3), -1e-13)
 %!assert (beta_lower ([0; 1], 0.5, 0.5), [0; 1])
 %!error <beta_lower: 3 inputs required> p = beta_lower (0.5, 2);
+%!error <beta_lower: b must be a number> p = beta_lower ([1; 2], 2, struct ("b", 3));

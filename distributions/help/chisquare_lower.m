@@ -16,6 +16,9 @@
 %     "chisquare_lower: 1 output argument"
 %         other than exactly one output (none included)
 %     "chisquare_lower: x must be a double array."  x not of class double
+%     "chisquare_lower: a must be a number"
+%         a is a cell, struct or function handle (a parameter of any
+%         other class is read as the number of its first element)
 %     "chisquare_lower: a < 1e-37"                  a below 1e-37 or NaN
 %
 %   Example:
@@ -26,3 +29,4 @@
 %!assert (chisquare_lower ([0.5; 2; 3.841458820694124; 30], 3), gammainc ([0.5; 2; 3.841458820694124; 30] / 2, 1.5), -1e-13)
 %!assert (chisquare_lower ([0; Inf], 4), [0; 1])
 %!error <chisquare_lower: 2 inputs required> p = chisquare_lower (1);
+%!error <chisquare_lower: a must be a number> p = chisquare_lower ([1; 2], {3});

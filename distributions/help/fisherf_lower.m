@@ -15,6 +15,9 @@
 %     "fisherf_lower: 1 output argument"
 %         other than exactly one output (none included)
 %     "fisherf_lower: x must be a double array."  x not of class double
+%     "fisherf_lower: <p> must be a number"
+%         parameter <p> (a or b) is a cell, struct or function handle
+%         (one of any other class is read as its first element's number)
 %     "fisherf_lower: a < 1e-37"                  a below 1e-37 or NaN
 %     "fisherf_lower: b < 1e-37"                  b below 1e-37 or NaN
 %
@@ -26,3 +29,4 @@
 %!assert (fisherf_lower ([0.5; 1; 2], 3, 10), betainc (3 * [0.5; 1; 2] ./ (3 * [0.5; 1; 2] + 10), 1.5, 5), -1e-13)
 %!assert (fisherf_lower (0, 3, 10), 0)
 %!error <fisherf_lower: 3 inputs required> p = fisherf_lower (1, 2);
+%!error <fisherf_lower: b must be a number> p = fisherf_lower ([1; 2], 2, {3});

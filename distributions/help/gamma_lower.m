@@ -16,6 +16,9 @@
 %     "gamma_lower: 1 output argument"
 %         other than exactly one output (none included)
 %     "gamma_lower: x must be a double array."  x not of class double
+%     "gamma_lower: a must be a number"
+%         a is a cell, struct or function handle (a parameter of any
+%         other class is read as the number of its first element)
 %     "gamma_lower: a < 1e-37"                  a below 1e-37 or NaN
 %
 %   Example:
@@ -26,3 +29,4 @@
 %!assert (gamma_lower ([0.5; 1; 3; 10], 2.5), gammainc ([0.5; 1; 3; 10], 2.5), -1e-13)
 %!assert (gamma_lower ([1 7; 2 7], 1), 1 - exp (-[1; 2]), -1e-15)  # first column only
 %!error <^gamma_lower: a < 1e-37$> p = gamma_lower ([1 2], 0);
+%!error <gamma_lower: a must be a number> p = gamma_lower ([1; 2], {3});

@@ -18,6 +18,9 @@
 %     "negbinomial_lower: 1 output argument"
 %         other than exactly one output (none included)
 %     "negbinomial_lower: x must be a double array."  x not of class double
+%     "negbinomial_lower: <p> must be a number"
+%         parameter <p> (a or b) is a cell, struct or function handle
+%         (one of any other class is read as its first element's number)
 %     "negbinomial_lower: # of trials < 1e-37"      a below 1e-37 or NaN
 %     "negbinomial_lower: 0 < prob < 1"             b outside [0, 1] or NaN
 %
@@ -29,3 +32,4 @@
 %!assert (negbinomial_lower ([0; 1; 2], 3, 0.4), betainc (0.4, 3, [1; 2; 3]), -1e-13)
 %!assert (negbinomial_lower (0, 1, 0.25), 0.25, -1e-15)
 %!error <negbinomial_lower: 3 inputs required> p = negbinomial_lower (1, 2);
+%!error <negbinomial_lower: b must be a number> p = negbinomial_lower ([1; 2], 2, {3});

@@ -20,6 +20,9 @@
 %     "noncentralchi2_lower: 1 output argument"
 %         other than exactly one output (none included)
 %     "noncentralchi2_lower: x must be a double array."  x not of class double
+%     "noncentralchi2_lower: <p> must be a number"
+%         parameter <p> (a or b) is a cell, struct or function handle
+%         (one of any other class is read as its first element's number)
 %     "noncentralchi2_lower: a or b < 1e-37"        a or b below 1e-37 or NaN
 %
 %   Example:
@@ -36,3 +39,4 @@
 %! assert (noncentralchi2_lower (x, 3, 2), ref, -1e-4);
 %!assert (noncentralchi2_lower ([0; Inf], 3, 2), [0; 1])
 %!error <noncentralchi2_lower: 3 inputs required> p = noncentralchi2_lower (1, 2);
+%!error <noncentralchi2_lower: b must be a number> p = noncentralchi2_lower ([1; 2], 2, {3});

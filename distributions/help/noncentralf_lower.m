@@ -20,6 +20,9 @@
 %     "noncentralf_lower: 1 output argument"
 %         other than exactly one output (none included)
 %     "noncentralf_lower: x must be a double array."  x not of class double
+%     "noncentralf_lower: <p> must be a number"
+%         parameter <p> (a, b or c) is a cell, struct or function handle
+%         (one of any other class is read as its first element's number)
 %     "noncentralf_lower: a or b < 1e-37"           a or b below 1e-37 or NaN
 %     "noncentralf_lower: c < 1e-37"                c below 1e-37 or NaN
 %
@@ -34,3 +37,4 @@
 %! assert (noncentralf_lower (2, 3, 10, 4), sum (w .* betainc (6 / 16, 1.5 + j, 5)), -1e-4);
 %!assert (noncentralf_lower (0, 3, 10, 4), 0)
 %!error <noncentralf_lower: 4 inputs required> p = noncentralf_lower (1, 2, 3);
+%!error <noncentralf_lower: c must be a number> p = noncentralf_lower ([1; 2], 2, 2, {3});

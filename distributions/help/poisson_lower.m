@@ -17,6 +17,9 @@
 %     "poisson_lower: 1 output argument"
 %         other than exactly one output (none included)
 %     "poisson_lower: x must be a double array."  x not of class double
+%     "poisson_lower: a must be a number"
+%         a is a cell, struct or function handle (a parameter of any
+%         other class is read as the number of its first element)
 %     "poisson_lower: a < 1e-37"                  a below 1e-37 or NaN
 %
 %   Example:
@@ -30,3 +33,4 @@
 %! assert (poisson_lower ([0; 1; 2; 5], 1.5), P([1; 2; 3; 6]), -1e-14);
 %!assert (poisson_lower (-2, 1), NaN)
 %!error <poisson_lower: 2 inputs required> p = poisson_lower (1);
+%!error <poisson_lower: a must be a number> p = poisson_lower ([1; 2], {3});

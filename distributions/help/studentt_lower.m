@@ -16,6 +16,9 @@
 %     "studentt_lower: 1 output argument"
 %         other than exactly one output (none included)
 %     "studentt_lower: x must be a double array."  x not of class double
+%     "studentt_lower: a must be a number"
+%         a is a cell, struct or function handle (a parameter of any
+%         other class is read as the number of its first element)
 %     "studentt_lower: a < 1e-37"                  a below 1e-37 or NaN
 %
 %   Example:
@@ -28,3 +31,4 @@
 %! assert (studentt_lower ([-2; 0; 2], 5), [I / 2; 0.5; 1 - I / 2], -1e-13);
 %!assert (studentt_lower ([-1; 3], 1), 0.5 + atan ([-1; 3]) / pi, -1e-14)  # Cauchy
 %!error <studentt_lower: 2 inputs required> p = studentt_lower (1);
+%!error <studentt_lower: a must be a number> p = studentt_lower ([1; 2], {3});

@@ -71,10 +71,14 @@ inline mxArray *elementwise_output(const mxArray *in) {
 // input of any size (a sparse one evaluated through its full equivalent,
 // giving a full result), at most one output with X's dimensions. The kernel
 // f(x, y, n) writes y[i] from x[i] for i = 0 .. n-1 (x and y may coincide).
-template <typename F> void elementwise_gateway(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[], F f) {
+// too_many_outputs is the message, naming the plug-in, for more than one
+// output.
+template <typename F>
+void elementwise_gateway(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[], const char *too_many_outputs,
+                         F f) {
     if (nrhs < 1) mexErrMsgTxt("Not enough input arguments.");
     if (nrhs > 1) mexErrMsgTxt("Too many input arguments.");
-    if (nlhs > 1) mexErrMsgTxt("Too many output arguments.");
+    if (nlhs > 1) mexErrMsgTxt(too_many_outputs);
     // Sparse arrays are admitted only as doubles: a sparse logical holds no
     // doubles to read.
     if (!mxIsDouble(prhs[0])) mexErrMsgTxt("Function not defined for variables of input class");

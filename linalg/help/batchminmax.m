@@ -4,9 +4,16 @@
 %   [phi, dx] = batchminmax(x, xl, xu, fx, J)
 %
 %   Batch layout: a batch of m vectors of length n is an m-by-n matrix
-%   (row i is vector i); a batch of m n-by-n matrices holds m*n*n doubles with
-%   entry (r, c) of matrix i at offset i + m*(r + n*c) (0-based), i.e. an
-%   m-by-n-by-n array. Only element counts are checked.
+%   (row i is vector i). A batch of m n-by-n matrices is m*n*n doubles read
+%   in element order, entry (r, c) of matrix i at offset i + m*(r + n*c)
+%   (0-based); two shapes hold them so:
+%     m-by-n-by-n   A(i, :, :) is matrix i: A(i, r, c) = A_i(r, c)
+%     m-by-(n*n)    row i is A_i(:)', the column-major entries of matrix i
+%   (reshape(A3, m, []) turns the first into the second). Only element counts
+%   are checked, so any shape of m*n*n elements is read this way.
+%   A page stack P with P(:, :, i) = A_i (n-by-n-by-m) has the right element
+%   count but is read wrongly, without an error; convert it first:
+%     A = reshape(permute(P, [3 1 2]), m, []);
 %
 %   x        m-by-n points (real double, full).
 %   xl, xu   m*n lower and upper bounds; fx  m*n function values;
@@ -22,7 +29,7 @@
 %   Errors (exact messages):
 %     "Four or five arguments must be passed"
 %         neither four nor five inputs
-%     "BatchSolve produces at most two outputs"
+%     "batchminmax: Too many output arguments."
 %         more than two outputs requested
 %     "Input arguments of inproper type"
 %         x or xl not double, or sparse; after the size checks, xu, fx or J

@@ -3,9 +3,16 @@
 %   d = batchsolvebox(F, J, x, xl, xu)
 %
 %   Batch layout: a batch of m vectors of length n is an m-by-n matrix
-%   (row i is vector i); a batch of m n-by-n matrices holds m*n*n doubles with
-%   entry (r, c) of matrix i at offset i + m*(r + n*c) (0-based), i.e. an
-%   m-by-n-by-n array. Only element counts are checked.
+%   (row i is vector i). A batch of m n-by-n matrices is m*n*n doubles read
+%   in element order, entry (r, c) of matrix i at offset i + m*(r + n*c)
+%   (0-based); two shapes hold them so:
+%     m-by-n-by-n   A(i, :, :) is matrix i: A(i, r, c) = A_i(r, c)
+%     m-by-(n*n)    row i is A_i(:)', the column-major entries of matrix i
+%   (reshape(A3, m, []) turns the first into the second). Only element counts
+%   are checked, so any shape of m*n*n elements is read this way.
+%   A page stack P with P(:, :, i) = A_i (n-by-n-by-m) has the right element
+%   count but is read wrongly, without an error; convert it first:
+%     A = reshape(permute(P, [3 1 2]), m, []);
 %
 %   F      m-by-n function values (real double, full).
 %   J      m*n*n Jacobians.
@@ -20,7 +27,7 @@
 %
 %   Errors (exact messages):
 %     "Five arguments must be passed"        not exactly five inputs
-%     "BatchSolve produces only one output"  more than one output requested
+%     "batchsolvebox: Too many output arguments."  more than one output requested
 %     "Input arguments of inproper type"
 %         F or J not double, or sparse; after the size checks, x, xl or xu not
 %         a full double

@@ -71,7 +71,7 @@ constexpr int kFixedArgs = 13;
 void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     (void)plhs;
     if (nrhs < kFixedArgs) mexErrMsgTxt("Incorrect number of input arguments.");
-    if (nlhs != 0) mexErrMsgTxt("Incorrect number of output arguments.");
+    if (nlhs != 0) mexErrMsgTxt("boxpart_batch: Incorrect number of output arguments.");
     if (mxGetNumberOfElements(prhs[10]) != direct::kParamCount) mexErrMsgTxt("Parameters vector is the wrong size.");
     if (mxGetNumberOfElements(prhs[11]) != direct::kControlCount) mexErrMsgTxt("Intarray vector is the wrong size.");
     if (!mxIsDouble(prhs[12]) || mxIsSparse(prhs[12]) || mxGetNumberOfElements(prhs[12]) != 2)

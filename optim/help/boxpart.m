@@ -38,7 +38,7 @@
 %
 %   Errors (exact messages):
 %     "Incorrect number of input arguments."        eleven inputs or fewer
-%     "Incorrect number of output arguments."       any output requested
+%     "boxpart: Incorrect number of output arguments."  any output requested
 %     "Parameters vector is the wrong size."        numel(params) not 4
 %     "Intarray vector is the wrong size."          numel(intarray) not 14
 %     "<name> (argument <k>) must be a full double array."

@@ -21,7 +21,8 @@
 %                   of a box, this is their DIRECT-L).
 %   With modes = [0; 0] it is boxpart.
 %
-%   Errors beyond boxpart's (boxpart_batch takes twelve inputs or more):
+%   Errors beyond boxpart's (boxpart_batch takes twelve inputs or more, and
+%   names itself in "boxpart_batch: Incorrect number of output arguments."):
 %     "modes (argument 13) must be a full double vector of 2 elements."
 %     "Each element of modes (argument 13) must be 0 or 1."
 %     "The vectorised objective must return one value per column of its argument."

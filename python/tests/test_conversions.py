@@ -182,6 +182,19 @@ def test_elementwise_results_follow_the_input_shape():
     assert mextoolbox.batchsolve(np.ones((1, 2)), np.eye(2).reshape(1, 4)).shape == (1, 2)
 
 
+def test_numpy_stack_of_matrices_is_the_batch_layout():
+    # a[i] is matrix i, as numpy.linalg.solve reads it; the m x n^2 form has
+    # row i = a[i] in column-major order; both give the same bits.
+    rng = np.random.default_rng(7)
+    a = rng.standard_normal((6, 3, 3)) + 4 * np.eye(3)
+    b = rng.standard_normal((6, 3))
+    x = mextoolbox.batchsolve(b, a)
+    np.testing.assert_allclose(x, np.linalg.solve(a, b[..., None])[..., 0], rtol=1e-13, atol=1e-14)
+    flat = np.stack([ai.ravel(order="F") for ai in a])
+    assert np.array_equal(mextoolbox.batchsolve(b, flat), x)
+    assert np.array_equal(mextoolbox.batchsolve(b, np.asfortranarray(a)), x)
+
+
 def test_errors_warnings_and_printed_text(capsys):
     assert issubclass(mextoolbox.Error, RuntimeError)
     with pytest.raises(mextoolbox.Error, match="^Too many input arguments.$"):

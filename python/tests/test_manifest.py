@@ -26,7 +26,7 @@ def test_signatures(function, text):
 
 
 def test_docstrings_lead_with_the_python_form_and_texts():
-    assert mt.kerndens.__doc__.startswith("f, F = kerndens(x, xi, h, ktype, nargout=2)\n\n"
+    assert mt.kerndens.__doc__.startswith("f, F = kerndens(x, xi, h[, ktype], nargout=2)\n\n"
                                           "Kernel density and distribution estimates.\n\n")
     assert mtd.lookup.__doc__.startswith("I = lookup(table, x[, endadj]) on dask arrays, chunked along the rows")
 
@@ -47,3 +47,13 @@ def test_kinds_make_the_tables():
     assert mtd.ROW_ARGUMENTS["gausscum"] == ((0,), None)
     assert set(mt.ELEMENTWISE) < set(mtd.ROW_ARGUMENTS)
     assert "boxpart" not in mtd.ROW_ARGUMENTS and "rowlocate" not in mtd.ROW_ARGUMENTS
+
+
+@pytest.mark.parametrize("name", sorted(set(ENTRIES) - {"boxpart", "boxpart_batch"}))
+def test_one_output_too_many_is_refused_in_the_plugins_name(name):
+    # Scalars pass every input count check, which comes before the output
+    # count; boxpart's state arrays are checked in tests/optim.
+    entry = ENTRIES[name]
+    with pytest.raises(mt.Error) as caught:
+        getattr(mt, name)(*[1.0] * len(entry["inputs"]), nargout=len(entry["outputs"]) + 1)
+    assert str(caught.value).startswith(name + ": "), str(caught.value)

@@ -10,8 +10,7 @@
 void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     if (nrhs < 6) mexErrMsgTxt("Not enough input arguments.");
     if (nrhs > 7) mexErrMsgTxt("Too many input arguments.");
-    // A second output is accepted but never assigned (the host reports it).
-    if (nlhs > 2) mexErrMsgTxt("Too many output arguments.");
+    if (nlhs > 1) mexErrMsgTxt("euoption: Too many output arguments.");
 
     void *scratch[7];
     const special::OptionInputs in = special::read_option_inputs(nrhs, prhs, scratch);

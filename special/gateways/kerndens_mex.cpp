@@ -1,14 +1,15 @@
-// [f, F] = kerndens(x, xi, h, ktype): kernel estimates of the density and
+// [f, F] = kerndens(x, xi, h[, ktype]): kernel estimates of the density and
 // the distribution function of the sample xi at the points x.
 #include "kernel_density.hpp"
 #include "mex.h"
 #include "pool.hpp"
 
 void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
-    if (nrhs < 4) mexErrMsgTxt("Not enough input arguments.");
+    // Without ktype (or with an empty one) the kernel is Epanechnikov.
+    if (nrhs < 3) mexErrMsgTxt("Not enough input arguments.");
     if (nrhs > 4) mexErrMsgTxt("Too many input arguments.");
-    if (nlhs > 2) mexErrMsgTxt("Too many output arguments.");
-    for (int k = 0; k < 4; ++k) {
+    if (nlhs > 2) mexErrMsgTxt("kerndens: Too many output arguments.");
+    for (int k = 0; k < nrhs; ++k) {
         if (!mxIsDouble(prhs[k])) mexErrMsgTxt("Function not defined for variables of input class");
         if (mxIsSparse(prhs[k])) mexErrMsgTxt("Function not defined for sparse matrices");
         // Only real parts would be read: refuse complex data rather than
@@ -25,8 +26,8 @@ void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     for (size_t j = 0; j < nh; ++j)
         if (!(h[j] >= 0.0)) mexErrMsgTxt("Bandwidths h must be positive, or 0 for the rule-of-thumb bandwidth");
 
-    const special::Kernel kernel =
-        mxIsEmpty(prhs[3]) ? special::Kernel::Epanechnikov : special::kernel_from_selector(mxGetPr(prhs[3])[0]);
+    const special::Kernel kernel = nrhs < 4 || mxIsEmpty(prhs[3]) ? special::Kernel::Epanechnikov
+                                                                  : special::kernel_from_selector(mxGetPr(prhs[3])[0]);
 
     // Outputs keep the dimensions of x and start from zeros.
     plhs[0] = mxDuplicateArray(prhs[0]);

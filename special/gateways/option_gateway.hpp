@@ -28,10 +28,17 @@ struct OptionInputs {
 };
 
 namespace detail {
+// A full logical array: one byte per element, nonzero for true.
+inline bool is_full_logical(const mxArray *a) { return mxGetClassID(a) == mxLOGICAL_CLASS && !mxIsSparse(a); }
+
 // An output shaped like `in`. Its values are overwritten, so a sparse input
-// (whose storage does not hold every element) gives a full matrix of its size.
+// (whose storage does not hold every element) gives a full matrix of its
+// size, and a logical one (the put selectors) a double array of its
+// dimensions.
 inline mxArray *shaped_like(const mxArray *in) {
     if (mxIsSparse(in)) return mxCreateDoubleMatrix(mxGetM(in), mxGetN(in), mxREAL);
+    if (!mxIsDouble(in))
+        return mxCreateNumericArray(mxGetNumberOfDimensions(in), mxGetDimensions(in), mxDOUBLE_CLASS, mxREAL);
     return mxDuplicateArray(in);
 }
 
@@ -50,13 +57,16 @@ inline const double *full_values(const mxArray *in, void **scratch) {
 } // namespace detail
 
 // Checks and expands the inputs prhs[0 .. nrhs-1] (nrhs 6 or 7, already
-// counted). Raises the class, complexity and size messages; the scratch
-// blocks (at most seven) are listed in scratch[] for the caller to free.
+// counted; the seventh, the put selectors, may be double or logical).
+// Raises the class, complexity and size messages; the scratch blocks (at
+// most seven) are listed in scratch[] for the caller to free.
 inline OptionInputs read_option_inputs(int nrhs, const mxArray *prhs[], void *scratch[7]) {
     for (int k = 0; k < nrhs; ++k) {
         // Sparse inputs are admitted only as doubles (a sparse logical holds
-        // no doubles to read).
-        if (!mxIsDouble(prhs[k])) mexErrMsgTxt("Function not defined for variables of input class");
+        // no doubles to read); the put selectors may also be a full logical
+        // array, true selecting a put.
+        const bool logical_put = k == 6 && detail::is_full_logical(prhs[k]);
+        if (!mxIsDouble(prhs[k]) && !logical_put) mexErrMsgTxt("Function not defined for variables of input class");
         if (mxIsComplex(prhs[k])) mexErrMsgTxt("X must be real.");
     }
 
@@ -87,7 +97,10 @@ inline OptionInputs read_option_inputs(int nrhs, const mxArray *prhs[], void *sc
     // Put selectors as bytes; without a seventh input, one zero byte (a call).
     const size_t np = nrhs > 6 ? mxGetNumberOfElements(prhs[6]) : 0;
     unsigned char *put = static_cast<unsigned char *>(mxCalloc(np > 0 ? np : 1, 1));
-    if (nrhs > 6) {
+    if (nrhs > 6 && detail::is_full_logical(prhs[6])) {
+        const unsigned char *p = static_cast<const unsigned char *>(mxGetData(prhs[6]));
+        for (size_t i = 0; i < np; ++i) put[i] = p[i] != 0 ? kPut : kCall;
+    } else if (nrhs > 6) {
         void *tmp = nullptr;
         const double *p = detail::full_values(prhs[6], &tmp);
         for (size_t i = 0; i < np; ++i) put[i] = p[i] == 1.0 ? kPut : (std::isnan(p[i]) ? kNoContract : kCall);

@@ -6,10 +6,10 @@
 %   sigma  volatility          S      asset price
 %   K      strike price        r      interest rate (continuous)
 %   delta  dividend yield      T      time to expiry
-%   put    optional: an element equal to 1 selects a put, anything else a
-%          call (default: calls).
+%   put    optional: an element equal to 1 (or true) selects a put,
+%          anything else a call (default: calls).
 %   Every input is a real double array (sparse ones are read through their
-%   full equivalents). Inputs of one element are repeated over the others;
+%   full equivalents); put may also be a logical array. Inputs of one element are repeated over the others;
 %   inputs of several elements must all have the same element count, and
 %   the results take the shape of the first of them.
 %   V      American values: the European value plus the early-exercise
@@ -19,7 +19,18 @@
 %   Sstar  the critical asset prices, found by Newton's method (at most 1000
 %          steps); NaN for a call without dividends, which is never exercised
 %          early.
-%   sigma <= 0 or sigma > 1e8, a NaN in any input (the put selector
+%   sigma = 0 gives the deterministic limit: the asset grows as
+%   S exp((r - delta) t), V is the largest discounted intrinsic value over
+%   the exercise times t in [0, T] (at least VE, euoption's value with
+%   sigma = 0, which is the one at T) and Sstar the asset price from which
+%   exercising at once is best: K max(1, r/delta, h) for a call and
+%   K min(1, r/delta, h) (not below 0) for a put, h = (1 - exp(-r T)) /
+%   (1 - exp(-delta T)); with delta = 0, K where early exercise can pay
+%   and Inf (call) or 0 (put) where it cannot; NaN for delta < 0. This
+%   limit is exact; beside it, for a small positive sigma, V carries the
+%   approximation's error (a call with r = 0.1, delta = 0.02, T = 30 and
+%   sigma = 1e-4: 67.18 against the limit's 53.50).
+%   sigma < 0 or sigma > 1e8, a NaN in any input (the put selector
 %   included) or T < 0 gives NaN in all three outputs for that element.
 %   Prices are never negative (a value that rounds below zero is +0), and
 %   an American value is never below max(VE, intrinsic value).
@@ -36,10 +47,10 @@
 %   Errors (exact messages):
 %     "Not enough input arguments."                 fewer than six inputs
 %     "Too many input arguments."                   more than seven inputs
-%     "Too many output arguments."
+%     "amoption: Too many output arguments."
 %         more than three outputs requested
 %     "Function not defined for variables of input class"
-%         an input neither double nor sparse
+%         an input neither double nor sparse (put: nor full logical)
 %     "X must be real."                             a complex input
 %     "Inputs are not size compatible"
 %         two inputs with different element counts, both above 1, or an empty
@@ -57,4 +68,11 @@
 %!test  # a call without dividends is worth its European value
 %! [V, VE] = amoption (0.2, 100, [90 110], 0.05, 0, 1);
 %! assert (V, VE);
+%!test  # no volatility: the best discounted payoff over [0, T]
+%! V = amoption (0, 100, 100, 0.1, 0, 1, true);          # put at the money: S e^(rt) stays above K
+%! assert (V, 0, 0);
+%! V = amoption (0, 80, 100, 0.1, 0, 1, true);           # put: exercise at once
+%! assert (V, 20, 0);
+%! [V, VE] = amoption (0, 100, 90, 0.02, 0.08, 1);       # call: exercise at once
+%! assert ([V VE], [10, max(100 * exp (-0.08) - 90 * exp (-0.02), 0)], 1e-12);
 %!error <amoption: Not enough input arguments.> V = amoption ();

@@ -1,6 +1,6 @@
 % KERNDENS  Kernel density and distribution function estimates.
 %
-%   f = kerndens(x, xi, h, ktype)
+%   f = kerndens(x, xi, h)
 %   [f, F] = kerndens(x, xi, h, ktype)
 %
 %   x      evaluation points, real double array of any shape.
@@ -10,9 +10,9 @@
 %          first element 0 asks for the rule of thumb 1.0487 n^-0.2
 %          (Epanechnikov) or 1.0592 n^-0.2 (Gaussian), n = numel(xi).
 %          A negative or NaN bandwidth is refused.
-%   ktype  kernel: first element truncated to an integer; 1 (and [])
-%          selects the Epanechnikov kernel scaled to unit variance, any
-%          other value the Gaussian kernel.
+%   ktype  optional kernel: first element truncated to an integer; 1 (and
+%          [] or no ktype) selects the Epanechnikov kernel scaled to unit
+%          variance, any other value the Gaussian kernel.
 %   f      density estimate at x, F distribution estimate at x, both with
 %          the dimensions of x. A sample of one point has no standard
 %          deviation and a sample holding NaN has no place: every estimate
@@ -20,9 +20,9 @@
 %          point only. An empty sample gives zeros.
 %
 %   Errors (exact messages):
-%     "Not enough input arguments."                 fewer than four inputs
+%     "Not enough input arguments."                 fewer than three inputs
 %     "Too many input arguments."                   more than four inputs
-%     "Too many output arguments."
+%     "kerndens: Too many output arguments."
 %         more than two outputs requested
 %     "Function not defined for variables of input class"  an input not double
 %     "Function not defined for sparse matrices"    a sparse input
@@ -48,4 +48,5 @@
 %!test  # the distribution estimate runs from 0 to 1
 %! [f, F] = kerndens ([-100 100], [0 1 2], 0.5, 2);
 %! assert (F(:), [0; 1]);
+%!assert (kerndens ([0 1], [0 0.5 2], 0.8), kerndens ([0 1], [0 0.5 2], 0.8, []))  # default kernel
 %!error <kerndens: Not enough input arguments.> f = kerndens ();

@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <string>
 #include <limits>
 #include <vector>
 
@@ -168,5 +170,47 @@ TEST(BetaPlugins, AccuracyOverTheReferenceGrids) {
     for (const auto &s : beta_accuracy::noncentral_stats(rows)) {
         EXPECT_GT(s.n, 0u) << s.region;
         EXPECT_LE(s.max, 1e-4) << s.region << " worst at f=" << s.worst.x;
+    }
+}
+
+// A parameter that holds no number (a cell, a function handle) is refused
+// with the plug-in's name before it is read, in every CDF and at every
+// parameter position; numbers of the other classes are read as before.
+TEST(CdfPlugins, ParameterClassesCheckedBeforeReading) {
+    const struct {
+        const char *name;
+        int nparams;
+    } plugins[] = {{"gamma_lower", 1},       {"chisquare_lower", 1}, {"poisson_lower", 1},
+                   {"noncentralchi2_lower", 2}, {"beta_lower", 2},   {"negbinomial_lower", 2},
+                   {"fisherf_lower", 2},     {"studentt_lower", 1},  {"noncentralf_lower", 3}};
+    auto x = testutil::col({0.25, 2});
+    auto half = make_scalar(0.5);
+    std::vector<mexhost::ArrayPtr> cell_items;
+    cell_items.push_back(make_scalar(3));
+    auto cell = mexhost::make_cell(1, 1, std::move(cell_items));
+    auto handle = mexhost::make_function_handle("sin");
+    auto i32 = mexhost::make_array({1, 1}, mxINT32_CLASS);
+    static_cast<int32_t *>(mxGetData(i32.get()))[0] = 2;
+    auto two = make_scalar(2);
+    for (const auto &p : plugins) {
+        for (int k = 0; k < p.nparams; ++k) {
+            for (const mxArray *bad : std::vector<const mxArray *>{cell.get(), handle.get()}) {
+                std::vector<const mxArray *> in(size_t(p.nparams) + 1, half.get());
+                in[0] = x.get();
+                in[size_t(k) + 1] = bad;
+                auto r = testutil::call(p.name, 1, in);
+                EXPECT_FALSE(r.ok) << p.name;
+                EXPECT_EQ(r.error, std::string(p.name) + ": " + char('a' + k) + " must be a number");
+            }
+        }
+        // The first parameter as int32 is read as the double it holds (no
+        // first parameter is a probability, which 2 would fail).
+        std::vector<const mxArray *> as_int(size_t(p.nparams) + 1, half.get()), as_double = as_int;
+        as_int[0] = as_double[0] = x.get();
+        as_int[1] = i32.get();
+        as_double[1] = two.get();
+        auto ri = testutil::call(p.name, 1, as_int), rd = testutil::call(p.name, 1, as_double);
+        ASSERT_TRUE(ri.ok && rd.ok) << p.name << ": " << ri.error << rd.error;
+        EXPECT_EQ(testutil::values(ri.outputs[0].get()), testutil::values(rd.outputs[0].get())) << p.name;
     }
 }

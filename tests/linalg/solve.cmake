@@ -3,7 +3,7 @@ add_gtest(solve_backslash_test SOURCES solve_backslash_test.cpp LIBRARIES linalg
 add_dependencies(solve_backslash_test batchsolve)
 
 add_gtest(solve_box_test SOURCES solve_box_test.cpp LIBRARIES linalg_backslash)
-add_dependencies(solve_box_test batchsolvebox batchminmax)
+add_dependencies(solve_box_test batchsolve batchsolvebox batchminmax)
 
 add_gtest(batchsmooth_test SOURCES batchsmooth_test.cpp)
 add_dependencies(batchsmooth_test batchsmooth)

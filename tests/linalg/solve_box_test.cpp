@@ -7,8 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 using solvetest::array;
 using solvetest::same;
@@ -208,7 +211,7 @@ TEST(BatchMinMaxPlugin, MessagesInOrder) {
     expect_messages("batchminmax", {
         {1, {v, v, v}, "Four or five arguments must be passed"},
         {3, {v, v, v, v, J, J}, "Four or five arguments must be passed"},
-        {3, {i16.get(), v, v, v}, "BatchSolve produces at most two outputs"},
+        {3, {i16.get(), v, v, v}, "batchminmax: Too many output arguments."},
         {1, {i16.get(), v, v, v}, "Input arguments of inproper type"},
         {1, {v, cell.get(), v, v}, "Input arguments of inproper type"},
         {1, {sp.get(), v, v, v}, "Input arguments of inproper type"},
@@ -241,7 +244,7 @@ TEST(BatchSolveBoxPlugin, MessagesInOrder) {
     expect_messages("batchsolvebox", {
         {1, {v, J, v, v}, "Five arguments must be passed"},
         {2, {v, J, v, v, v, v}, "Five arguments must be passed"},
-        {2, {i16.get(), J, v, v, v}, "BatchSolve produces only one output"},
+        {2, {i16.get(), J, v, v, v}, "batchsolvebox: Too many output arguments."},
         {1, {i16.get(), J, v, v, v}, "Input arguments of inproper type"},
         {1, {v, i16_J.get(), v, v, v}, "Input arguments of inproper type"},
         {1, {sp.get(), J, v, v, v}, "Input arguments of inproper type"},
@@ -255,4 +258,65 @@ TEST(BatchSolveBoxPlugin, MessagesInOrder) {
         {1, {v, J, v, i16.get(), v}, "Input arguments of inproper type"},
         {1, {v, J, v, v, sp.get()}, "Input arguments of inproper type"},
     });
+}
+
+// The batch of matrices is read by element order: the m-by-n-by-n array
+// whose A(i, :, :) is matrix i, the m-by-(n*n) matrix whose row i is A_i(:)'
+// and a column of the same values give the same bits in all three batched
+// solvers. A page stack P(:, :, i) = A_i converted as
+// reshape(permute(P, [3 1 2]), m, []) is that layout; unconverted, it has
+// the right element count and is read as other matrices.
+TEST(BatchLayout, ThreeDimensionalTwoDimensionalAndColumnFormsAgree) {
+    const size_t m = 5, n = 3;
+    solvetest::Lcg rng(20261213);
+    std::vector<double> pages(m * n * n), batch(m * n * n), B(m * n), lo(m * n, -0.5), hi(m * n, 0.5), x(m * n);
+    for (size_t i = 0; i < m; ++i)
+        for (size_t c = 0; c < n; ++c)
+            for (size_t r = 0; r < n; ++r) {
+                const double v = rng.uniform() + (r == c ? 4.0 : 0.0);
+                pages[r + n * c + n * n * i] = v;  // P(r, c, i)
+                batch[i + m * (r + n * c)] = v;    // permute(P, [3 1 2])(i, r, c)
+            }
+    for (size_t k = 0; k < m * n; ++k) B[k] = rng.uniform(), x[k] = 0.3 * rng.uniform();
+    auto b = array({m, n}, B), xa = array({m, n}, x), xl = array({m, n}, lo), xu = array({m, n}, hi);
+    const std::vector<std::vector<size_t>> shapes = {{m, n, n}, {m, n * n}, {m * n * n, 1}};
+    const struct {
+        const char *name;
+        int nargout;
+        int output;
+    } plugins[] = {{"batchsolve", 1, 0}, {"batchsolvebox", 1, 0}, {"batchminmax", 2, 1}};
+    for (const auto &p : plugins) {
+        std::vector<std::vector<double>> got;
+        for (const auto &shape : shapes) {
+            auto A = array(shape, batch);
+            std::vector<const mxArray *> in;
+            if (std::string(p.name) == "batchsolve") in = {b.get(), A.get()};
+            else if (std::string(p.name) == "batchsolvebox") in = {b.get(), A.get(), xa.get(), xl.get(), xu.get()};
+            else in = {xa.get(), xl.get(), xu.get(), b.get(), A.get()};
+            auto r = testutil::call(p.name, p.nargout, in);
+            ASSERT_TRUE(r.ok) << p.name << ": " << r.error;
+            got.push_back(testutil::values(r.outputs[size_t(p.output)].get()));
+        }
+        EXPECT_TRUE(same(got[0], got[1]) && same(got[0], got[2])) << p.name;
+    }
+    // batchsolve's rows solve the page stack's systems; the page stack
+    // passed as it is solves other systems.
+    auto A = array({m, n, n}, batch), P = array({n, n, m}, pages);
+    auto r = testutil::call("batchsolve", 1, {b.get(), A.get()});
+    auto wrong = testutil::call("batchsolve", 1, {b.get(), P.get()});
+    ASSERT_TRUE(r.ok && wrong.ok);
+    const double *X = mxGetPr(r.outputs[0].get());
+    double worst = 0, wrong_worst = 0;
+    for (size_t i = 0; i < m; ++i)
+        for (size_t row = 0; row < n; ++row) {
+            double res = -B[i + m * row], wrong_res = res;
+            for (size_t c = 0; c < n; ++c) {
+                res += pages[row + n * c + n * n * i] * X[i + m * c];
+                wrong_res += pages[row + n * c + n * n * i] * mxGetPr(wrong.outputs[0].get())[i + m * c];
+            }
+            worst = std::max(worst, std::fabs(res));
+            wrong_worst = std::max(wrong_worst, std::fabs(wrong_res));
+        }
+    EXPECT_LT(worst, 1e-14);
+    EXPECT_GT(wrong_worst, 1e-3);
 }

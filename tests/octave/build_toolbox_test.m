@@ -40,8 +40,10 @@ for k = 1:numel(plugins)
   end
 end
 % The contents page build_toolbox writes is the one the CMake build writes.
-if ~strcmp(fileread(fullfile(out, 'Contents.m')), fileread(fullfile(args{2}, 'Contents.m')))
-  failures{end + 1} = 'Contents.m differs from the CMake build''s';
+for page = {'Contents.m', 'mextoolbox.m'}
+  if ~strcmp(fileread(fullfile(out, page{1})), fileread(fullfile(args{2}, page{1})))
+    failures{end + 1} = [page{1} ' differs from the CMake build''s'];
+  end
 end
 warning('off', 'Octave:shadowed-function');
 addpath(out);

@@ -44,6 +44,9 @@ end
 if isempty(strfind(evalc('help gausscum'), 'gausscum'))
   failures{end + 1} = 'no help for gausscum';
 end
+if isempty(strfind(evalc('help mextoolbox'), 'gausscum'))
+  failures{end + 1} = 'help mextoolbox does not list the plug-ins';
+end
 [~, after] = coexistence_cases();
 for k = 1:numel(names)
   if ~isequaln(before{k}, after{k})
@@ -60,7 +63,7 @@ end
 for k = 1:numel(failures)
   printf('FAIL %s\n', failures{k});
 end
-total = numel(plugins) + numel(names) + 3;
+total = numel(plugins) + numel(names) + 4;
 printf('%d passed, %d failed\n', total - numel(failures), numel(failures));
 if ~isempty(failures)
   exit(1);

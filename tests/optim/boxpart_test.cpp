@@ -54,7 +54,7 @@ TEST(Boxpart, GatewayMessagesComeFirst) {
         const char *message;
     } cases[] = {
         {std::vector<const mxArray *>(in.begin(), in.begin() + 11), 0, "Incorrect number of input arguments."},
-        {in, 1, "Incorrect number of output arguments."},
+        {in, 1, "boxpart: Incorrect number of output arguments."},
         {with(10, short_params.get()), 0, "Parameters vector is the wrong size."},
         {with(11, long_intarray.get()), 0, "Intarray vector is the wrong size."},
     };

@@ -179,6 +179,23 @@ TEST(Kerndens, OutputsKeepTheShapeOfX) {
     EXPECT_EQ(mxGetN(re.outputs[0].get()), 2u);
 }
 
+// Without ktype the kernel is the default one, as with an empty ktype; the
+// three inputs are checked as four are.
+TEST(Kerndens, ThreeInputsTakeTheDefaultKernel) {
+    auto x = testutil::row({-1, 0, 0.3, 2});
+    auto xi = testutil::row({-0.5, 0, 0.25, 1, 1.5});
+    auto h = testutil::row({0.8});
+    auto empty = mexhost::make_double(0, 0);
+    auto r3 = testutil::call("kerndens", 2, {x.get(), xi.get(), h.get()});
+    auto r4 = testutil::call("kerndens", 2, {x.get(), xi.get(), h.get(), empty.get()});
+    ASSERT_TRUE(r3.ok && r4.ok) << r3.error << r4.error;
+    for (size_t j = 0; j < 2; ++j)
+        EXPECT_EQ(testutil::values(r3.outputs[j].get()), testutil::values(r4.outputs[j].get())) << j;
+    auto sp = mexhost::make_sparse(1, 1, {0}, {0, 1}, {1.0});
+    auto r = testutil::call("kerndens", 1, {x.get(), xi.get(), sp.get()});
+    EXPECT_EQ(r.error, "Function not defined for sparse matrices");
+}
+
 TEST(Kerndens, MessagesInOrder) {
     auto d = testutil::row({1});
     auto two = testutil::row({1, 2});
@@ -195,9 +212,9 @@ TEST(Kerndens, MessagesInOrder) {
         std::vector<const mxArray *> in;
         const char *msg;
     } cases[] = {
-        {1, {d.get(), d.get(), d.get()}, "Not enough input arguments."},
+        {1, {d.get(), d.get()}, "Not enough input arguments."},
         {1, {d.get(), d.get(), d.get(), d.get(), d.get()}, "Too many input arguments."},
-        {3, {i32.get(), d.get(), d.get(), d.get()}, "Too many output arguments."},
+        {3, {i32.get(), d.get(), d.get(), d.get()}, "kerndens: Too many output arguments."},
         {1, {d.get(), d.get(), d.get(), i32.get()}, "Function not defined for variables of input class"},
         {1, {sp.get(), d.get(), d.get(), i32.get()}, "Function not defined for sparse matrices"},
         {1, {d.get(), d.get(), sp.get(), d.get()}, "Function not defined for sparse matrices"},

@@ -105,6 +105,50 @@ TEST(OptionPlugins, PutOnlyWhereTheSelectorIsExactlyOneAndNaNSelectsNothing) {
     }
 }
 
+TEST(OptionPlugins, LogicalPutSelectsAsOneAndZero) {
+    auto flags = mexhost::make_array({1, 3}, mxLOGICAL_CLASS);
+    auto *b = static_cast<unsigned char *>(mxGetData(flags.get()));
+    b[0] = 1, b[1] = 0, b[2] = 1;
+    auto numbers = testutil::row({1, 0, 1});
+    auto flag = mexhost::make_array({1, 1}, mxLOGICAL_CLASS);
+    static_cast<unsigned char *>(mxGetData(flag.get()))[0] = 1;
+    auto one = mexhost::make_scalar(1);
+    auto strikes = testutil::row({90, 100, 110});
+    std::vector<const mxArray *> args;
+    std::vector<ArrayPtr> keep;
+    for (int k = 0; k < 6; ++k) {
+        keep.push_back(k == 2 ? nullptr : mexhost::make_scalar(kBase[k]));
+        args.push_back(k == 2 ? strikes.get() : keep.back().get());
+    }
+    auto strike = mexhost::make_scalar(100);
+    auto scalars = args;
+    scalars[2] = strike.get();
+    // Beside a strike vector, or alone of several elements, when it gives
+    // the results their shape (a double array all the same).
+    const struct {
+        const std::vector<const mxArray *> &args;
+        const mxArray *logical, *numeric;
+    } puts[] = {{args, flags.get(), numbers.get()},
+                {args, flag.get(), one.get()},
+                {scalars, flags.get(), numbers.get()}};
+    for (const char *name : kPlugins) {
+        const int nargout = std::string(name) == "amoption" ? 3 : 1;
+        for (const auto &p : puts) {
+            auto with_logical = p.args, with_double = p.args;
+            with_logical.push_back(p.logical);
+            with_double.push_back(p.numeric);
+            auto rl = testutil::call(name, nargout, with_logical), rd = testutil::call(name, nargout, with_double);
+            ASSERT_TRUE(rl.ok && rd.ok) << name << ": " << rl.error << rd.error;
+            for (int j = 0; j < nargout; ++j) {
+                const mxArray *l = rl.outputs[size_t(j)].get(), *d = rd.outputs[size_t(j)].get();
+                EXPECT_TRUE(mxIsDouble(l)) << name << " output " << j;
+                EXPECT_EQ(dims(l), dims(d)) << name << " output " << j;
+                EXPECT_EQ(testutil::values(l), testutil::values(d)) << name << " output " << j;
+            }
+        }
+    }
+}
+
 TEST(OptionPlugins, SparseInputsComputeFromTheFullEquivalent) {
     // sigma sparse 2x2 with one stored value: the output is full 2x2, and
     // the unstored zeros are sigma = 0.
@@ -151,7 +195,8 @@ TEST(OptionPlugins, MessagesInOrder) {
     } cases[] = {
         {1, 1, std::vector<const mxArray *>(5, s.get()), "Not enough input arguments."},
         {9, 9, std::vector<const mxArray *>(8, i32.get()), "Too many input arguments."},
-        {3, 4, six({i32.get()}), "Too many output arguments."},
+        // Named by the plug-in: euoption has one output, amoption three.
+        {2, 4, six({i32.get()}), nullptr},
         {1, 1, six({s.get(), s.get(), i32.get()}), "Function not defined for variables of input class"},
         {1, 1, six({cplx.get(), i32.get()}), "X must be real."},
         {1, 1, six({i32.get(), cplx.get()}), "Function not defined for variables of input class"},
@@ -164,18 +209,17 @@ TEST(OptionPlugins, MessagesInOrder) {
         {1, 1, six({empty.get(), three.get()}), "Inputs are not size compatible"},
         {1, 1, six({s.get(), three.get(), s.get(), s.get(), s.get(), empty.get()}), "Inputs are not size compatible"},
     };
+    const auto message = [](const char *msg, const std::string &name) {
+        return msg ? std::string(msg) : name + ": Too many output arguments.";
+    };
     for (const auto &c : cases) {
         auto re = testutil::call("euoption", c.nargout_eu, c.in);
         EXPECT_FALSE(re.ok);
-        EXPECT_EQ(re.error, c.msg) << "euoption";
+        EXPECT_EQ(re.error, message(c.msg, "euoption")) << "euoption";
         auto ra = testutil::call("amoption", c.nargout_am, c.in);
         EXPECT_FALSE(ra.ok);
-        EXPECT_EQ(ra.error, c.msg) << "amoption";
+        EXPECT_EQ(ra.error, message(c.msg, "amoption")) << "amoption";
     }
-    // euoption accepts a second output request but never fills it.
-    auto r = testutil::call("euoption", 2, six({}));
-    EXPECT_FALSE(r.ok);
-    EXPECT_NE(r.error.find("Output argument 2"), std::string::npos) << r.error;
 }
 
 TEST(OptionPlugins, AmoptionOptionalOutputs) {

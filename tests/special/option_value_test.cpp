@@ -181,7 +181,7 @@ TEST(Amoption, CallWithoutDividendsIsEuropean) {
 }
 
 TEST(Amoption, SigmaOutsideItsRangeGivesNaNEverywhere) {
-    for (double sigma : {0.0, -0.2, 1.0000000000000002e8, std::numeric_limits<double>::infinity()}) {
+    for (double sigma : {-0.2, -1e-300, 1.0000000000000002e8, std::numeric_limits<double>::infinity()}) {
         double ve = 1, sstar = 1;
         EXPECT_TRUE(std::isnan(american({true, sigma, 100, 100, 0.05, 0, 1}, &ve, &sstar))) << sigma;
         EXPECT_TRUE(std::isnan(ve));
@@ -247,4 +247,45 @@ TEST(Amoption, NeverBelowEuropeanOrIntrinsicValue) {
                             EXPECT_GE(v, ve - 1e-9 * 100) << put << sigma << " " << S << " " << r << " " << delta << " " << T;
                             EXPECT_GE(v, intrinsic - 1e-9 * 100) << put << sigma << " " << S << " " << r << " " << delta << " " << T;
                         }
+}
+
+// sigma = 0: the path S e^((r - delta) t) is certain and the value is the
+// best discounted payoff F (S e^(-delta t) - K e^(-r t)) over t in [0, T],
+// at 0, at T or where its derivative vanishes; the European value is the
+// one at T and S* the price from which exercising at once is best.
+TEST(Amoption, NoVolatilityGivesTheDeterministicLimit) {
+    const auto payoff = [](const Contract &c, double t) {
+        return (c.put ? -1.0 : 1.0) * (c.S * std::exp(-c.delta * t) - c.K * std::exp(-c.r * t));
+    };
+    const double t_call = std::log(5.0) / 0.08; // 0.1 K e^(-0.1 t) = 0.02 S e^(-0.02 t) at S = K
+    const struct {
+        Contract c;
+        double when;   // the best exercise time
+        double sstar;  // the critical price
+    } cases[] = {
+        // Rate above the yield: a call waits until the interest saved stops paying.
+        {{false, 0.0, 100, 100, 0.1, 0.02, 30}, t_call, 500},
+        {{false, 0.0, 100, 100, 0.1, 0.02, 10}, 10, 500},
+        {{false, 0.0, 600, 100, 0.1, 0.02, 10}, 0, 500},
+        // Yield above the rate: a call in the money is exercised at once.
+        {{false, 0.0, 100, 90, 0.02, 0.08, 1}, 0, 90},
+        {{false, 0.0, 80, 100, 0.02, 0.08, 1}, 0, 100},
+        // A put: at once when S <= K r/delta, else at expiry (or never).
+        {{true, 0.0, 80, 100, 0.1, 0, 1}, 0, 100},
+        {{true, 0.0, 40, 100, 0.02, 0.04, 2}, 0, 50},
+        {{true, 0.0, 60, 100, 0.02, 0.04, 2}, 2, 50},
+        {{true, 0.0, 100, 100, 0.0, 0.05, 1}, 1, 0},
+        // No dividends: a call is European and never exercised early.
+        {{false, 0.0, 100, 90, 0.05, 0, 2}, 2, std::numeric_limits<double>::infinity()},
+    };
+    for (const auto &k : cases) {
+        double ve, sstar;
+        const double v = american(k.c, &ve, &sstar);
+        const double want = std::max(payoff(k.c, k.when), 0.0);
+        EXPECT_NEAR(v, want, 1e-13 * std::max(1.0, want)) << k.c.S << " " << k.c.put << " " << k.c.T;
+        EXPECT_EQ(ve, euoption(k.c.put, 0.0, k.c.S, k.c.K, k.c.r, k.c.delta, k.c.T));
+        EXPECT_GE(v, ve);
+        if (std::isinf(k.sstar)) EXPECT_EQ(sstar, k.sstar);
+        else EXPECT_NEAR(sstar, k.sstar, 1e-12 * k.sstar) << k.c.S << " " << k.c.put;
+    }
 }

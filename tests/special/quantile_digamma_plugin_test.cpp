@@ -70,11 +70,15 @@ TEST(QuantileDigammaPlugins, MessagesInOrder) {
     const std::vector<testutil::MessageCase> cases = {
         {1, {}, "Not enough input arguments."},
         {3, {i32.get(), d.get()}, "Too many input arguments."},
-        {2, {i32.get()}, "Too many output arguments."},
         {1, {i32.get()}, "Function not defined for variables of input class"},
         {1, {str.get()}, "Function not defined for variables of input class"},
         {1, {cplx.get()}, "X must be real."},
         {1, {spc.get()}, "X must be real."},
     };
-    for (const auto &pl : kPlugins) testutil::expect_messages(pl.name, cases);
+    for (const auto &pl : kPlugins) {
+        std::vector<testutil::MessageCase> named = cases;
+        const std::string outputs = std::string(pl.name) + ": Too many output arguments.";
+        named.insert(named.begin() + 2, {2, {i32.get()}, outputs.c_str()});
+        testutil::expect_messages(pl.name, named);
+    }
 }
