@@ -30,6 +30,7 @@ add_executable(dist_vs_boost_gamma EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/tools/ac
 target_include_directories(dist_vs_boost_gamma PRIVATE ${CMAKE_SOURCE_DIR}/tests/distributions)
 target_link_libraries(dist_vs_boost_gamma PRIVATE distgamma_functions)
 target_compile_definitions(dist_vs_boost_gamma PRIVATE TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
+
 # The beta and F kernels beside Boost.Math on the mpmath tables
 # (docs/accuracy.md); built on request only.
 find_package(Boost QUIET)
@@ -40,6 +41,8 @@ if(Boost_FOUND)
   target_compile_definitions(dist_vs_boost_beta PRIVATE DIST_TABLE_DIR="${CMAKE_SOURCE_DIR}/tests/data/dist")
   # The peer's F quantile, inlined here, trips GCC's maybe-uninitialized analysis.
   target_compile_options(dist_vs_boost_beta PRIVATE -Wno-maybe-uninitialized)
+endif()
+
 # The normal, Student t and negative binomial kernels beside Boost.Math on
 # their reference tables (docs/accuracy.md); built on request only.
 find_package(Boost QUIET)
