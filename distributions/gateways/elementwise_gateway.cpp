@@ -92,7 +92,7 @@ Call open_call(const char *name, int nargs, int required, const double *defaults
                               mxGetClassName(a));
         if (mxIsComplex(a))
             mexErrMsgIdAndTxt("mextoolbox:complex", "%s: input %d is complex; real numbers expected.", name, k + 1);
-        if (mxGetNumberOfDimensions(a) > static_cast<std::size_t>(kMaxDims))
+        if (static_cast<long long>(mxGetNumberOfDimensions(a)) > kMaxDims)
             mexErrMsgIdAndTxt("mextoolbox:size", "%s: input %d has more than %d dimensions.", name, k + 1, kMaxDims);
     }
 
