@@ -33,7 +33,8 @@
 //   (the deviance form of C. Loader, "Fast and accurate computation of
 //   binomial probabilities", 2000), so there is neither overflow nor
 //   cancellation. Where the prefactor underflows the density is formed
-//   from its logarithm.
+//   from its logarithm. For F with d1, d2 >= 16 the deviations of the beta
+//   argument from its mean come from f - 1 itself, exact near the mean.
 // - The quantiles solve I_t(a, b) = target by Newton steps with Halley's
 //   correction (the second derivative of ln(tail) follows from the
 //   density's logarithmic derivative) on ln(tail) against ln(t), in the
