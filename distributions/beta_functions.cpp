@@ -22,8 +22,9 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kSmallestNormal = std::numeric_limits<double>::min();
 
-// ln sqrt(2 pi).
+// ln sqrt(2 pi) and sqrt(2 pi).
 constexpr double kLnSqrt2Pi = 0.91893853320467274178;
+constexpr double kSqrt2Pi = 2.5066282746310005024;
 
 // Shapes from which a gamma density takes Stirling's form (the range of the
 // Stirling coefficients of log_gamma.hpp).
@@ -150,6 +151,22 @@ double fisherf_pdf(double f, double d1, double d2, ParameterMemos *memos) {
     }
     // With u = d1 f/(d2 + d1 f) ~ Beta(d1/2, d2/2), the F density is the
     // beta prefactor u^(d1/2) (1 - u)^(d2/2) / Beta(d1/2, d2/2) over f.
+    const double a = 0.5 * d1, b = 0.5 * d2;
+    const double denom = d2 + d1 * f;
+    if (min_of(a, b) >= kStirlingShape && denom < kInf) {
+        // The deviance form with the relative deviations of u and 1 - u from
+        // their means taken from f itself, d2 (f - 1)/(d2 + d1 f) and
+        // d1 (1 - f)/(d2 + d1 f): f - 1 is exact near the mean, where the
+        // density is steep for many degrees of freedom and u would carry
+        // the roundings of its own formation. The prefactor is
+        // sqrt(a b / (2 pi n)) exp(-a D(du) - b D(dv) - del), n = a + b,
+        // D(t) = t - ln(1 + t), del the Stirling remainders' difference.
+        const double du = d2 * (f - 1.0) / denom, dv = d1 * (1.0 - f) / denom;
+        const double e = -a * x_minus_log_one_plus(du) - b * x_minus_log_one_plus(dv) - stirling_corr_diff_of(memos, a, b);
+        const double n = a + b;
+        const double scale = std::sqrt(a / n) * std::sqrt(b) / kSqrt2Pi;
+        return scale * std::exp(e) / f;
+    }
     const BetaArgument arg = fisher_f_beta_argument(f, d1, d2);
     return beta_prefactor_over(0.5 * d1, 0.5 * d2, arg.y, arg.x, f, memos);
 }

@@ -33,28 +33,35 @@
 //   (the deviance form of C. Loader, "Fast and accurate computation of
 //   binomial probabilities", 2000), so there is neither overflow nor
 //   cancellation. Where the prefactor underflows the density is formed
-//   from its logarithm.
-// - The quantiles solve I_t(a, b) = target by Newton steps on
-//   ln(tail) against ln(t), in the smaller tail, with the variable t the
-//   smaller of x and 1 - x, so that both q down to the smallest subnormal
-//   and x near 1 come out to full relative accuracy. A bracket that every
-//   step narrows keeps the iteration safe. Starting values: near the ends
-//   the leading term of the power series, x = (p a Beta(a, b))^(1/a); in
-//   the body, for shapes of at least 1, the normal-based approximation of
-//   M. Abramowitz and I. A. Stegun, Handbook of Mathematical Functions,
-//   1964, 26.5.22 (whose error is of the order the first correction term of
-//   N. M. Temme's uniform asymptotic inversion, "Asymptotic inversion of the
-//   incomplete beta function", Journal of Computational and Applied
-//   Mathematics 41, 1992, 145-157, removes). Where a target tail lies
-//   below 1e-290, where the ratio itself would lose digits to underflow,
-//   the logarithm of the tail comes from the continued fraction of the
-//   NIST Digital Library of Mathematical Functions, 8.17.22, with the
-//   logarithm of the prefactor formed without underflow.
+//   from its logarithm. For F with d1, d2 >= 16 the deviations of the beta
+//   argument from its mean come from f - 1 itself, exact near the mean.
+// - The quantiles solve I_t(a, b) = target by Newton steps with Halley's
+//   correction (the second derivative of ln(tail) follows from the
+//   density's logarithmic derivative) on ln(tail) against ln(t), in the
+//   smaller tail, with the variable t the smaller of x and 1 - x, so that
+//   both q down to the smallest subnormal and x near 1 come out to full
+//   relative accuracy. The residual is ln(tail/target), which keeps the
+//   last digits of a small tail. A bracket that every step narrows keeps
+//   the iteration safe. Starting values: near the ends the leading term of
+//   the power series, x = (p a Beta(a, b))^(1/a); in the body, for shapes
+//   of at least 1, the normal-based approximation of M. Abramowitz and
+//   I. A. Stegun, Handbook of Mathematical Functions, 1964, 26.5.22.
+//   (N. M. Temme's uniform asymptotic inversion, "Asymptotic inversion of
+//   the incomplete beta function", Journal of Computational and Applied
+//   Mathematics 41, 1992, 145-157, starts closer at large shapes, but the
+//   inversion of its deviance equation cost more here than the evaluation
+//   of the ratio it saves.) Where a target tail lies below 1e-290, where
+//   the ratio itself would lose digits to underflow, the logarithm of the
+//   tail comes from the continued fraction of the NIST Digital Library of
+//   Mathematical Functions, 8.17.22, with the logarithm of the prefactor
+//   formed without underflow.
 // - F with an infinite d1 or d2 is the chi-square limit: the same Newton
 //   iteration on the chi-square tails of gamma_family.hpp, started from the
 //   Wilson-Hilferty cube-root approximation (E. B. Wilson and M. M.
 //   Hilferty, Proceedings of the National Academy of Sciences 17, 1931,
-//   684-688) or, for few degrees of freedom, the power-series term.
+//   684-688) or, for few degrees of freedom, the power-series term; tails
+//   below 1e-290 through their logarithm from the series of P and Legendre's
+//   continued fraction of Q (DLMF 8.11.2 and 8.9.2).
 #ifndef DISTRIBUTIONS_BETA_FUNCTIONS_HPP
 #define DISTRIBUTIONS_BETA_FUNCTIONS_HPP
 

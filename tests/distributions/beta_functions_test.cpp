@@ -56,15 +56,14 @@ struct Bound {
 
 // Error bounds per function: the tails as in their own tail (for F at
 // d1 = d2 = 1e8 the rounding of the beta argument formed from f shows,
-// where the distribution function is steep), densities at
-// the table's parameters (shapes up to 1e8, so the deviance form's
-// rounding in the deviation shows), quantiles in x or, where x is
+// where the distribution function is steep), densities with the rounding
+// of their exponent at tails near 1e-300, quantiles in x or, where x is
 // ill-conditioned (a flat or steep distribution function), in the tail at
 // the returned x.
 const std::map<std::string, Bound> kBounds = {
-    {"beta_cdf", {3e-13, 1e-15}},    {"beta_sf", {3e-13, 1e-15}},    {"beta_pdf", {1e-11, 2e-15}},
+    {"beta_cdf", {3e-13, 1e-15}},    {"beta_sf", {3e-13, 1e-15}},    {"beta_pdf", {1e-12, 2e-15}},
     {"beta_ppf", {2e-13, 1e-15}},    {"beta_isf", {2e-13, 1e-15}},   {"fisherf_cdf", {1e-11, 1e-15}},
-    {"fisherf_sf", {1e-11, 1e-15}},  {"fisherf_pdf", {1e-11, 2e-15}}, {"fisherf_ppf", {2e-13, 1e-15}},
+    {"fisherf_sf", {1e-11, 1e-15}},  {"fisherf_pdf", {1e-13, 2e-15}}, {"fisherf_ppf", {2e-13, 1e-15}},
     {"fisherf_isf", {1e-12, 1e-15}},
 };
 

@@ -200,6 +200,13 @@ TEST(UfuncPlugins, TailsAddUpAndQuantilesInvert) {
                 const std::vector<double> t = tail_at(tail, xs);
                 const std::vector<double> t_less = tail_at(tail, xs_less);
                 const std::vector<double> dens = tail_at(dist + "_pdf", xs);
+                // The double below each quantile: where the distribution
+                // function jumps over p between the two (a quantile at the
+                // upper end of a bounded support, say 1 for the beta), x is
+                // the smallest double that reaches p.
+                std::vector<double> xs_prev(xs);
+                for (double &v : xs_prev) v = std::nextafter(v, -kInf);
+                const std::vector<double> t_prev = tail_at(tail, xs_prev);
                 for (size_t j = 0; j < np; ++j) {
                     const double p = probabilities[j];
                     // NaN parameters, ends of the support and quantiles that
@@ -217,7 +224,10 @@ TEST(UfuncPlugins, TailsAddUpAndQuantilesInvert) {
                             EXPECT_TRUE(t[j] <= p * (1 + 1e-14) && !(t_less[j] <= p * (1 - 1e-14))) << where.str();
                     } else {
                         const double slack = 1e-10 * p + 1e-10 * std::fabs(xs[j]) * std::fabs(dens[j]);
-                        EXPECT_NEAR(t[j], p, slack) << where.str();
+                        const bool reached = lower ? t_prev[j] < p && t[j] >= p : t_prev[j] > p && t[j] <= p;
+                        if (!reached) {
+                            EXPECT_NEAR(t[j], p, slack) << where.str();
+                        }
                     }
                 }
             }
