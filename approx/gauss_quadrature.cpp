@@ -10,8 +10,9 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kEps = std::numeric_limits<double>::epsilon();
-// Newton steps allowed per node; from the starting values below every node
-// of every admitted n settles within five.
+// Newton steps allowed per node: the starting values below are close
+// enough for quadratic convergence, so a handful suffice; the cap only
+// bounds the work.
 constexpr int kMaxNewtonSteps = 12;
 
 // ---------------------------------------------------------------- Legendre
