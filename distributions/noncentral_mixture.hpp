@@ -4,7 +4,7 @@
 // shape A steps by one. The central side supplies
 //   direct(A)      both tails at shape A, each to full relative accuracy;
 //   drop(A)        lower(A) - lower(A + 1) = upper(A + 1) - upper(A) > 0;
-//   drop_ratio(A)  drop(A + 1) / drop(A);
+//   drop_ratio(A)  drop(A + 1) / drop(A), as ratio_numerator(A) / ratio_denominator(A);
 //   lower_ratio_cap()  a bound on lower(A + 1)/lower(A) for every A when the
 //                  lower tail is not log-concave in A, else 1 (below).
 //
@@ -151,9 +151,12 @@ double mixture_tail(const Side &side, double mu, bool upper, double start) {
                     err = kDirectAccuracy * v;
                 }
             }
-            d = d * side.drop_ratio(j);
+            // drop_ratio(j) = num/den and mu/(j + 1) with one division.
+            const double num = side.ratio_numerator(j), den = side.ratio_denominator(j);
+            const double inv = 1.0 / (den * (j + 1.0));
+            d = d * (num * (j + 1.0) * inv);
+            w = w * (mu * den * inv);
             j = j + 1.0;
-            w = w * (mu / j);
             if (steps % kResyncSteps == 0) {
                 w = power_exp_ratio(j, mu);
                 d = side.drop(j);
@@ -161,9 +164,13 @@ double mixture_tail(const Side &side, double mu, bool upper, double start) {
             const double term = w * v;
             total.add(term);
             if (!(term > 0.0)) break; // a zero tail or weight: so are the later ones
-            if (term < prev) {
-                const double r = log_concave ? term / prev : mu * cap / (j + 1.0);
-                if (r < 1.0 && term * (r / (1.0 - r)) <= kNeglect * sum) break;
+            // With r = term/prev the rest is at most term r/(1 - r) =
+            // term term/(prev - term) (not squared: far tails would underflow).
+            if (log_concave) {
+                if (term < prev && term * (term / (prev - term)) <= kNeglect * sum) break;
+            } else {
+                const double q = mu * cap; // later ratios at most q/(j + 1)
+                if (j + 1.0 > q && term * q <= kNeglect * sum * (j + 1.0 - q)) break;
             }
             prev = term;
         }
@@ -174,7 +181,9 @@ double mixture_tail(const Side &side, double mu, bool upper, double start) {
         double w = w0, v = v0, d = d0, j = start, prev = w0 * v0;
         double err = kDirectAccuracy * v0;
         for (int steps = 1; j > 0.0; ++steps) {
-            d = d / side.drop_ratio(j - 1.0);
+            const double num = side.ratio_numerator(j - 1.0), den = side.ratio_denominator(j - 1.0);
+            const double inv = 1.0 / (num * mu);
+            d = d * (den * mu * inv);
             if (upper) {
                 const double before = v;
                 v = v - d;
@@ -188,7 +197,7 @@ double mixture_tail(const Side &side, double mu, bool upper, double start) {
             } else {
                 v = v + d;
             }
-            w = w * (j / mu);
+            w = w * (j * num * inv);
             j = j - 1.0;
             if (steps % kResyncSteps == 0) {
                 w = power_exp_ratio(j, mu);
@@ -197,19 +206,14 @@ double mixture_tail(const Side &side, double mu, bool upper, double start) {
             const double term = w * v;
             total.add(term);
             if (!(term > 0.0)) break;
+            // At most j terms are left: the smaller of the bound as upward and
+            // term j.
+            const double limit = kNeglect * sum;
             if (log_concave) {
-                if (term < prev) {
-                    const double r = term / prev;
-                    double factor = r / (1.0 - r);
-                    if (factor > j) factor = j;
-                    if (term * factor <= kNeglect * sum) break;
-                }
+                if (term < prev && (term * (term / (prev - term)) <= limit || term * j <= limit)) break;
             } else if (j < mu) {
                 // Tails at most 1, weights below j falling at least by j/mu.
-                const double r = j / mu;
-                double factor = r / (1.0 - r);
-                if (factor > j) factor = j;
-                if (w * factor <= kNeglect * sum) break;
+                if (w * j <= limit * (mu - j) || w * j <= limit) break;
             }
             prev = term;
         }
