@@ -137,6 +137,7 @@ double mixture_tail(const Side &side, double mu, bool upper, double start) {
     {
         double w = w0, v = v0, d = d0, j = start, prev = sum;
         double err = kDirectAccuracy * v0;
+        double scale = 1.0 / sum; // terms measured against a recent sum
         for (int steps = 1;; ++steps) {
             if (upper) {
                 v = v + d;
@@ -160,14 +161,17 @@ double mixture_tail(const Side &side, double mu, bool upper, double start) {
             if (steps % kResyncSteps == 0) {
                 w = power_exp_ratio(j, mu);
                 d = side.drop(j);
+                scale = 1.0 / sum;
             }
             const double term = w * v;
             total.add(term);
             if (!(term > 0.0)) break; // a zero tail or weight: so are the later ones
             // With r = term/prev the rest is at most term r/(1 - r) =
-            // term term/(prev - term) (not squared: far tails would underflow).
+            // term^2/(prev - term), compared in units of a recent sum
+            // (scale) so that neither a division nor an underflow enters.
             if (log_concave) {
-                if (term < prev && term * (term / (prev - term)) <= kNeglect * sum) break;
+                const double tn = term * scale;
+                if (term < prev && tn * tn <= kNeglect * (sum * scale) * ((prev - term) * scale)) break;
             } else {
                 const double q = mu * cap; // later ratios at most q/(j + 1)
                 if (j + 1.0 > q && term * q <= kNeglect * sum * (j + 1.0 - q)) break;
@@ -180,6 +184,7 @@ double mixture_tail(const Side &side, double mu, bool upper, double start) {
     {
         double w = w0, v = v0, d = d0, j = start, prev = w0 * v0;
         double err = kDirectAccuracy * v0;
+        double scale = 1.0 / sum;
         for (int steps = 1; j > 0.0; ++steps) {
             const double num = side.ratio_numerator(j - 1.0), den = side.ratio_denominator(j - 1.0);
             const double inv = 1.0 / (num * mu);
@@ -202,6 +207,7 @@ double mixture_tail(const Side &side, double mu, bool upper, double start) {
             if (steps % kResyncSteps == 0) {
                 w = power_exp_ratio(j, mu);
                 d = side.drop(j);
+                scale = 1.0 / sum;
             }
             const double term = w * v;
             total.add(term);
@@ -210,7 +216,9 @@ double mixture_tail(const Side &side, double mu, bool upper, double start) {
             // term j.
             const double limit = kNeglect * sum;
             if (log_concave) {
-                if (term < prev && (term * (term / (prev - term)) <= limit || term * j <= limit)) break;
+                const double tn = term * scale;
+                if (term < prev && (tn * tn <= kNeglect * (sum * scale) * ((prev - term) * scale) || term * j <= limit))
+                    break;
             } else if (j < mu) {
                 // Tails at most 1, weights below j falling at least by j/mu.
                 if (w * j <= limit * (mu - j) || w * j <= limit) break;
