@@ -62,6 +62,7 @@ constexpr double kStirlingShape = 10.0;
 // afresh: the rounding of a long recurrence (large noncentralities) stays
 // below a few units.
 constexpr int kResyncSteps = 64;
+constexpr double kSmallestNormal = std::numeric_limits<double>::min();
 
 // A sum of positive terms with the rounding of each addition carried along
 // (Neumaier's variant of compensated summation): long sums stay accurate to
@@ -99,6 +100,16 @@ inline double power_exp_ratio(double A, double h) {
     const double rem = std::fma(-t, A, h); // h - t A exactly
     const double expo = A * x_minus_one_minus_log(t) + (1.0 - 1.0 / t) * rem + stirling_remainder(A);
     return std::exp(-expo) / std::sqrt(special::kTwoPi * A);
+}
+
+// h^(a+j) e^-h / Gamma(a + j + 1) for a whole j >= 0: below the Stirling
+// range the power is formed as h^a h^j, since the rounding of a + j, scaled
+// by |ln h| (up to about 700), would otherwise reach 1e-13.
+inline double power_exp_ratio_shifted(double a, double j, double h) {
+    const double A = a + j;
+    if (h == 0.0 || A >= kStirlingShape) return power_exp_ratio(A, h);
+    const double e = std::exp(-0.5 * h);
+    return e * std::pow(h, a) * std::pow(h, j) * e / std::tgamma(A + 1.0);
 }
 
 // Index j >= 0 (a whole number) near the largest term of w_j V(A0 + j):
@@ -158,6 +169,9 @@ double mixture_tail(const Side &side, double mu, bool upper, double start) {
             d = d * (num * (j + 1.0) * inv);
             w = w * (mu * den * inv);
             j = j + 1.0;
+            // A drop below the normal range has lost its digits (or started
+            // from an underflow): formed afresh.
+            if (d < kSmallestNormal) d = side.drop(j);
             if (steps % kResyncSteps == 0) {
                 w = power_exp_ratio(j, mu);
                 d = side.drop(j);
@@ -189,6 +203,7 @@ double mixture_tail(const Side &side, double mu, bool upper, double start) {
             const double num = side.ratio_numerator(j - 1.0), den = side.ratio_denominator(j - 1.0);
             const double inv = 1.0 / (num * mu);
             d = d * (den * mu * inv);
+            if (d < kSmallestNormal) d = side.drop(j - 1.0);
             if (upper) {
                 const double before = v;
                 v = v - d;

@@ -28,7 +28,7 @@ struct GammaSide {
         if (!r.ok()) return failed_tails();
         return Tails{r.p, r.q};
     }
-    double drop(double j) const { return power_exp_ratio(a + j, h); }
+    double drop(double j) const { return power_exp_ratio_shifted(a, j, h); }
     double drop_ratio(double j) const { return h / (a + j + 1.0); }
     double ratio_numerator(double) const { return h; }
     double ratio_denominator(double j) const { return a + j + 1.0; }
