@@ -8,10 +8,12 @@
 #include "incbeta_methods.hpp"
 #include "incbeta_ratio.hpp"
 #include "incomplete_gamma.hpp"
+#include "log_gamma.hpp"
 #include "noncentral_mixture.hpp"
 #include "noncentral_sides.hpp"
 
 #include <cmath>
+#include <limits>
 
 namespace dist {
 
@@ -20,6 +22,10 @@ using noncentral_detail::mixture_density;
 using noncentral_detail::mixture_tail;
 using noncentral_detail::nan_value;
 using noncentral_detail::power_exp_ratio;
+
+constexpr double kSmallestNormal = std::numeric_limits<double>::min();
+// Largest starting index of a chi-square sum (whole numbers stay exact).
+constexpr double kFarthestStart = 1e13;
 
 namespace noncentral_detail {
 
@@ -44,9 +50,36 @@ double chi2_tail(double x, double k, double lambda, bool upper) {
     // Far-tail term ratio mu h/((j + 1)(a + j)).
     const double mode = std::floor(mu);
     const double far = largest_term_index(a, mu * h, 0.0);
+    // So far out (x above some 1e16 times the mean) the upper tail is far
+    // below the smallest double, and the central ratios lose their range.
+    if (far > kFarthestStart) return upper ? 0.0 : 1.0;
     const double start = upper ? std::fmax(mode, far) : std::fmin(mode, far);
     return mixture_tail(side, mu, upper, start);
 }
+
+namespace {
+
+// sum_j w_j Gamma(a + j + b)/Gamma(a + j): the factor of y^b in the upper
+// tail (times 1/Gamma(b + 1)) and in the density (times 1/(x Gamma(b)))
+// when the beta complement y = d2/(d2 + d1 x) is below the normal range.
+// Neighbouring terms are in the ratio mu (a + j + b)/((j + 1)(a + j)),
+// log-concave; the sum starts at the Poisson mode.
+double gamma_ratio_expectation(double a, double b, double mu) {
+    const double start = std::floor(mu);
+    auto term = [a, b, mu](double j) {
+        return power_exp_ratio(j, mu) * std::exp(log_gamma_positive(a + j + b) - log_gamma_positive(a + j));
+    };
+    if (mu == 0.0) return term(0.0);
+    return mixture_density(start, term, [a, b, mu](double j) { return mu * (a + j + b) / ((j + 1.0) * (a + j)); });
+}
+
+// ln y, y = d2/(d2 + d1 x), formed without the overflow of d1 x.
+double log_beta_complement(double x, double d1, double d2) {
+    const double r = (d2 / d1) / x;
+    return std::log(r) - std::log1p(r);
+}
+
+} // namespace
 
 double f_tail(double x, double d1, double d2, double lambda, bool upper, ParameterMemos *memos) {
     if (!(x > 0.0)) return upper ? 1.0 : 0.0;
@@ -56,6 +89,13 @@ double f_tail(double x, double d1, double d2, double lambda, bool upper, Paramet
     const double xx = arg.y, yy = arg.x;
     const double a = 0.5 * d1, b = 0.5 * d2, mu = 0.5 * lambda;
     if (xx == 0.0) return upper ? 1.0 : 0.0; // d1 x underflowed
+    if (yy < kSmallestNormal) {
+        // Far upper tail: I_y(b, a + j) = y^b Gamma(a + j + b)/(Gamma(b + 1) Gamma(a + j))
+        // to a relative O(y), with y^b from its logarithm.
+        if (!upper) return 1.0;
+        return std::exp(b * log_beta_complement(x, d1, d2) - log_gamma_positive(b + 1.0)) *
+               gamma_ratio_expectation(a, b, mu);
+    }
     if (mu == 0.0) {
         const IncbetaResult r = incbeta_ratio(a, b, xx, yy, memos);
         if (!r.ok()) return nan_value();
@@ -102,6 +142,11 @@ double f_density(double x, double d1, double d2, double lambda, ParameterMemos *
     const BetaArgument arg = fisher_f_beta_argument(x, d1, d2);
     const double xx = arg.y, yy = arg.x;
     if (xx == 0.0) return a < 1.0 ? kInfinity : (a == 1.0 ? std::exp(-mu) : 0.0);
+    if (yy < kSmallestNormal) {
+        // As in f_tail: y^b/(x Gamma(b)) times the same expectation.
+        return std::exp(b * log_beta_complement(x, d1, d2) - log_gamma_positive(b)) / x *
+               gamma_ratio_expectation(a, b, mu);
+    }
     // f(x) = (1/x) sum_j w_j x_b^(a+j) y_b^b / Beta(a + j, b) with x_b, y_b the
     // beta argument and its complement; neighbouring terms in the ratio
     // mu x_b (a + b + j)/((j + 1)(a + j)).

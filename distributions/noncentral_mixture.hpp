@@ -4,7 +4,7 @@
 // shape A steps by one. The central side supplies
 //   direct(A)      both tails at shape A, each to full relative accuracy;
 //   drop(A)        lower(A) - lower(A + 1) = upper(A + 1) - upper(A) > 0;
-//   drop_ratio(A)  drop(A + 1) / drop(A);
+//   drop_ratio(A)  drop(A + 1) / drop(A), as ratio_numerator(A) / ratio_denominator(A);
 //   lower_ratio_cap()  a bound on lower(A + 1)/lower(A) for every A when the
 //                  lower tail is not log-concave in A, else 1 (below).
 //
@@ -62,6 +62,7 @@ constexpr double kStirlingShape = 10.0;
 // afresh: the rounding of a long recurrence (large noncentralities) stays
 // below a few units.
 constexpr int kResyncSteps = 64;
+constexpr double kSmallestNormal = std::numeric_limits<double>::min();
 
 // A sum of positive terms with the rounding of each addition carried along
 // (Neumaier's variant of compensated summation): long sums stay accurate to
@@ -101,6 +102,16 @@ inline double power_exp_ratio(double A, double h) {
     return std::exp(-expo) / std::sqrt(special::kTwoPi * A);
 }
 
+// h^(a+j) e^-h / Gamma(a + j + 1) for a whole j >= 0: below the Stirling
+// range the power is formed as h^a h^j, since the rounding of a + j, scaled
+// by |ln h| (up to about 700), would otherwise reach 1e-13.
+inline double power_exp_ratio_shifted(double a, double j, double h) {
+    const double A = a + j;
+    if (h == 0.0 || A >= kStirlingShape) return power_exp_ratio(A, h);
+    const double e = std::exp(-0.5 * h);
+    return e * std::pow(h, a) * std::pow(h, j) * e / std::tgamma(A + 1.0);
+}
+
 // Index j >= 0 (a whole number) near the largest term of w_j V(A0 + j):
 // the root of (j + 1)(A0 + j) = c0 + c1 j, where
 // (c0 + c1 j)/((j + 1)(A0 + j)) approximates the ratio of neighbouring terms
@@ -137,6 +148,7 @@ double mixture_tail(const Side &side, double mu, bool upper, double start) {
     {
         double w = w0, v = v0, d = d0, j = start, prev = sum;
         double err = kDirectAccuracy * v0;
+        double scale = 1.0 / sum; // terms measured against a recent sum
         for (int steps = 1;; ++steps) {
             if (upper) {
                 v = v + d;
@@ -151,19 +163,32 @@ double mixture_tail(const Side &side, double mu, bool upper, double start) {
                     err = kDirectAccuracy * v;
                 }
             }
-            d = d * side.drop_ratio(j);
+            // drop_ratio(j) = num/den and mu/(j + 1) with one division.
+            const double num = side.ratio_numerator(j), den = side.ratio_denominator(j);
+            const double inv = 1.0 / (den * (j + 1.0));
+            d = d * (num * (j + 1.0) * inv);
+            w = w * (mu * den * inv);
             j = j + 1.0;
-            w = w * (mu / j);
+            // A drop below the normal range has lost its digits (or started
+            // from an underflow): formed afresh.
+            if (d < kSmallestNormal) d = side.drop(j);
             if (steps % kResyncSteps == 0) {
                 w = power_exp_ratio(j, mu);
                 d = side.drop(j);
+                scale = 1.0 / sum;
             }
             const double term = w * v;
             total.add(term);
             if (!(term > 0.0)) break; // a zero tail or weight: so are the later ones
-            if (term < prev) {
-                const double r = log_concave ? term / prev : mu * cap / (j + 1.0);
-                if (r < 1.0 && term * (r / (1.0 - r)) <= kNeglect * sum) break;
+            // With r = term/prev the rest is at most term r/(1 - r) =
+            // term^2/(prev - term), compared in units of a recent sum
+            // (scale) so that neither a division nor an underflow enters.
+            if (log_concave) {
+                const double tn = term * scale;
+                if (term < prev && tn * tn <= kNeglect * (sum * scale) * ((prev - term) * scale)) break;
+            } else {
+                const double q = mu * cap; // later ratios at most q/(j + 1)
+                if (j + 1.0 > q && term * q <= kNeglect * sum * (j + 1.0 - q)) break;
             }
             prev = term;
         }
@@ -173,8 +198,12 @@ double mixture_tail(const Side &side, double mu, bool upper, double start) {
     {
         double w = w0, v = v0, d = d0, j = start, prev = w0 * v0;
         double err = kDirectAccuracy * v0;
+        double scale = 1.0 / sum;
         for (int steps = 1; j > 0.0; ++steps) {
-            d = d / side.drop_ratio(j - 1.0);
+            const double num = side.ratio_numerator(j - 1.0), den = side.ratio_denominator(j - 1.0);
+            const double inv = 1.0 / (num * mu);
+            d = d * (den * mu * inv);
+            if (d < kSmallestNormal) d = side.drop(j - 1.0);
             if (upper) {
                 const double before = v;
                 v = v - d;
@@ -188,28 +217,26 @@ double mixture_tail(const Side &side, double mu, bool upper, double start) {
             } else {
                 v = v + d;
             }
-            w = w * (j / mu);
+            w = w * (j * num * inv);
             j = j - 1.0;
             if (steps % kResyncSteps == 0) {
                 w = power_exp_ratio(j, mu);
                 d = side.drop(j);
+                scale = 1.0 / sum;
             }
             const double term = w * v;
             total.add(term);
             if (!(term > 0.0)) break;
+            // At most j terms are left: the smaller of the bound as upward and
+            // term j.
+            const double limit = kNeglect * sum;
             if (log_concave) {
-                if (term < prev) {
-                    const double r = term / prev;
-                    double factor = r / (1.0 - r);
-                    if (factor > j) factor = j;
-                    if (term * factor <= kNeglect * sum) break;
-                }
+                const double tn = term * scale;
+                if (term < prev && (tn * tn <= kNeglect * (sum * scale) * ((prev - term) * scale) || term * j <= limit))
+                    break;
             } else if (j < mu) {
                 // Tails at most 1, weights below j falling at least by j/mu.
-                const double r = j / mu;
-                double factor = r / (1.0 - r);
-                if (factor > j) factor = j;
-                if (w * factor <= kNeglect * sum) break;
+                if (w * j <= limit * (mu - j) || w * j <= limit) break;
             }
             prev = term;
         }

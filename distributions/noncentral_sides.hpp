@@ -28,8 +28,10 @@ struct GammaSide {
         if (!r.ok()) return failed_tails();
         return Tails{r.p, r.q};
     }
-    double drop(double j) const { return power_exp_ratio(a + j, h); }
+    double drop(double j) const { return power_exp_ratio_shifted(a, j, h); }
     double drop_ratio(double j) const { return h / (a + j + 1.0); }
+    double ratio_numerator(double) const { return h; }
+    double ratio_denominator(double j) const { return a + j + 1.0; }
     double lower_ratio_cap() const { return 1.0; }
 };
 
@@ -45,6 +47,8 @@ struct BetaSide {
     }
     double drop(double j) const { return beta_prefactor(a + j, b, x, y, memos) / (a + j); }
     double drop_ratio(double j) const { return x * (a + j + b) / (a + j + 1.0); }
+    double ratio_numerator(double j) const { return x * (a + j + b); }
+    double ratio_denominator(double j) const { return a + j + 1.0; }
     // For b < 1 the lower tail is not log-concave in A; its ratio stays below x.
     double lower_ratio_cap() const { return b >= 1.0 ? 1.0 : x; }
 };

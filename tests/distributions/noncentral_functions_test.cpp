@@ -106,6 +106,21 @@ TEST(NoncentralFunctions, TailsAddToOneAndKeepTheirSmallValues) {
         const double flo = dist::noncentralf_cdf(x, 3.0, 10.0, 4.0, nullptr), fup = dist::noncentralf_sf(x, 3.0, 10.0, 4.0, nullptr);
         EXPECT_NEAR(flo + fup, 1.0, 1e-15) << x;
     }
+    // Extreme points: a drop that starts below the normal range, a shape
+    // a + j whose rounding |ln x| would magnify, a start index beyond exact
+    // whole numbers, and an F argument whose beta complement underflows.
+    struct Extreme {
+        double x, k, lambda;
+    } const extremes[] = {{1e-300, 1e-3, 40.0}, {1e-300, 1e-3, 3.5}, {1e300, 0.5, 3.5}};
+    for (const auto &e : extremes) {
+        const double lo = dist::noncentralchi2_cdf(e.x, e.k, e.lambda, nullptr), up = dist::noncentralchi2_sf(e.x, e.k, e.lambda, nullptr);
+        EXPECT_NEAR(lo + up, 1.0, 2e-15) << e.x << " " << e.k << " " << e.lambda;
+    }
+    // sf(x; 40, 0.5, 3.5) falls like x^(-1/4): about 1.7e-77 at 4.5e306.
+    const double far = dist::noncentralf_sf(4.49423e306, 40.0, 0.5, 3.5, nullptr);
+    EXPECT_GT(far, 1e-78);
+    EXPECT_LT(far, 1e-76);
+    EXPECT_EQ(dist::noncentralf_isf(1e-300, 40.0, 0.5, 3.5, nullptr), kInf);
     // The users' cases: upper tails far below what 1 - cdf can show.
     EXPECT_NEAR(dist::noncentralchi2_sf(200.0, 3.0, 10.0, nullptr) / 1.074881143731290e-27, 1.0, 1e-13);
     EXPECT_NEAR(dist::noncentralf_sf(1e4, 3.0, 10.0, 4.0, nullptr) / 2.874811113535026e-16, 1.0, 1e-13);
