@@ -13,7 +13,7 @@ void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     if (mxIsSparse(V) || mxIsSparse(IND)) mexErrMsgTxt("Input arguments of inproper type");
     // The imaginary parts would be dropped without notice.
     if (mxIsComplex(V) || mxIsComplex(IND)) mexErrMsgTxt("Input arguments of inproper type");
-    if (nlhs > 1) mexErrMsgTxt("binsum: Too many output arguments.");
+    if (nlhs > 1) mexErrMsgTxt("binsum: too many output arguments.");
     const size_t m = mxGetM(V), n = mxGetN(V);
     if (mxGetM(IND) != m || mxGetN(IND) != n) mexErrMsgTxt("Inputs must be the same size");
     // The result is m*m doubles even for few columns; a row count whose

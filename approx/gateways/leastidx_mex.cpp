@@ -9,7 +9,7 @@
 
 void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     if (nrhs < 1) mexErrMsgTxt("No input argument passed.");
-    if (nlhs > 1) mexErrMsgTxt("leastidx: Too many output arguments.");
+    if (nlhs > 1) mexErrMsgTxt("leastidx: too many output arguments.");
     const mxArray *X = prhs[0];
     // The data is read as full doubles, so other classes and sparse storage
     // are refused as leastvals refuses them.

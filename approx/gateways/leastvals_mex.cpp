@@ -6,7 +6,7 @@
 
 void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     if (nrhs < 1) mexErrMsgTxt("No input argument passed.");
-    if (nlhs > 2) mexErrMsgTxt("leastvals: Too many output arguments.");
+    if (nlhs > 2) mexErrMsgTxt("leastvals: too many output arguments.");
     const mxArray *X = prhs[0];
     if (!mxIsDouble(X)) mexErrMsgTxt("Matrix must be double");
     if (mxIsSparse(X)) mexErrMsgTxt("Matrix must be full (not sparse)");

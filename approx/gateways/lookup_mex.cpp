@@ -70,7 +70,7 @@ void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     }
 #endif
     if (nrhs < 2) mexErrMsgTxt("Two arguments must be passed");
-    if (nlhs > 1) mexErrMsgTxt("lookup: Too many output arguments.");
+    if (nlhs > 1) mexErrMsgTxt("lookup: too many output arguments.");
     const mxArray *table = prhs[0], *x = prhs[1];
     if (!mxIsDouble(table) || !mxIsDouble(x)) mexErrMsgTxt("Input arguments of inproper type");
     if (mxIsSparse(table) || mxIsSparse(x)) mexErrMsgTxt("Input arguments of inproper type");

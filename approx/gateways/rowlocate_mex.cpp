@@ -7,7 +7,7 @@
 void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     if (nrhs < 2) mexErrMsgTxt("Not enough input arguments.");
     if (nrhs > 2) mexErrMsgTxt("Too many input arguments.");
-    if (nlhs > 1) mexErrMsgTxt("rowlocate: Too many output arguments.");
+    if (nlhs > 1) mexErrMsgTxt("rowlocate: too many output arguments.");
     for (int i = 0; i < 2; ++i) {
         if (!mxIsDouble(prhs[i]) || mxIsSparse(prhs[i]))
             mexErrMsgTxt("Function not defined for variables of input class");

@@ -8,7 +8,7 @@
 
 void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     if (nrhs != 4) mexErrMsgTxt("Four arguments must be passed");
-    if (nlhs > 1) mexErrMsgTxt("tpolybasis: Too many output arguments.");
+    if (nlhs > 1) mexErrMsgTxt("tpolybasis: too many output arguments.");
     // Complex input is refused too: the basis would silently belong to the
     // real parts of the points.
     for (int i = 0; i < 4; ++i)

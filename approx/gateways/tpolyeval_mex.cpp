@@ -10,7 +10,7 @@
 void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     if (nrhs < 5) mexErrMsgTxt("Not enough input arguments.");
     if (nrhs > 5) mexErrMsgTxt("Too many input arguments.");
-    if (nlhs > 1) mexErrMsgTxt("tpolyeval: Too many output arguments.");
+    if (nlhs > 1) mexErrMsgTxt("tpolyeval: too many output arguments.");
     for (int i = 0; i < 5; ++i) {
         if (!mxIsDouble(prhs[i]) || mxIsSparse(prhs[i]))
             mexErrMsgTxt("Function not defined for variables of input class");

@@ -12,7 +12,7 @@
 %     "Two arguments must be passed"                not exactly two inputs
 %     "Input arguments of inproper type"
 %         V or IND not double, sparse or complex
-%     "binsum: Too many output arguments."
+%     "binsum: too many output arguments."
 %         more than one output requested
 %     "Inputs must be the same size"
 %         V and IND of different sizes

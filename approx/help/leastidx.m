@@ -9,7 +9,7 @@
 %
 %   Errors (exact messages):
 %     "No input argument passed."                   no input
-%     "leastidx: Too many output arguments."        more than one output
+%     "leastidx: too many output arguments."        more than one output
 %     "Matrix must be double"                       X not double
 %     "Matrix must be full (not sparse)"            sparse X
 %     "Matrix must be real"                         complex X

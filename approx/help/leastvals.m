@@ -10,7 +10,7 @@
 %
 %   Errors (exact messages):
 %     "No input argument passed."         no input
-%     "leastvals: Too many output arguments."
+%     "leastvals: too many output arguments."
 %         more than two outputs requested
 %     "Matrix must be double"             X not double
 %     "Matrix must be full (not sparse)"  sparse X

@@ -24,7 +24,7 @@
 %
 %   Errors (exact messages):
 %     "Two arguments must be passed"             fewer than two inputs
-%     "lookup: Too many output arguments."       more than one output
+%     "lookup: too many output arguments."       more than one output
 %     "Input arguments of inproper type"
 %         table or x not double, sparse or complex
 %     "Table must contain at least one element"  an empty table

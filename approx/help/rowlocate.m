@@ -10,7 +10,7 @@
 %   Errors (exact messages):
 %     "Not enough input arguments."                 fewer than two inputs
 %     "Too many input arguments."                   more than two inputs
-%     "rowlocate: Too many output arguments."
+%     "rowlocate: too many output arguments."
 %         more than one output requested
 %     "Function not defined for variables of input class"
 %         an input not double, or sparse

@@ -12,7 +12,7 @@
 %
 %   Errors (exact messages):
 %     "Four arguments must be passed"        not exactly four inputs
-%     "tpolybasis: Too many output arguments."  more than one output requested
+%     "tpolybasis: too many output arguments."  more than one output requested
 %     "Input arguments of inproper type"
 %         an input not double, sparse or complex
 %     "n, a and b must be scalars"

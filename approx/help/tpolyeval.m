@@ -16,7 +16,7 @@
 %   Errors (exact messages):
 %     "Not enough input arguments."                 fewer than five inputs
 %     "Too many input arguments."                   more than five inputs
-%     "tpolyeval: Too many output arguments."
+%     "tpolyeval: too many output arguments."
 %         more than one output requested
 %     "Function not defined for variables of input class"
 %         an input not double, or sparse

@@ -28,7 +28,7 @@ size_t size_arg(const mxArray *a) {
 
 void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     if (nrhs != 6) mexErrMsgTxt("Six arguments must be passed");
-    if (nlhs > 1) mexErrMsgTxt("batchmatmul: Too many output arguments.");
+    if (nlhs > 1) mexErrMsgTxt("batchmatmul: too many output arguments.");
     for (int k = 0; k < 6; ++k)
         if (!mexargs::is_full_double(prhs[k])) mexErrMsgTxt("Input arguments of inproper type");
     for (int k = 2; k < 6; ++k)

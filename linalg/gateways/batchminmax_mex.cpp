@@ -13,7 +13,7 @@
 
 void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     if (nrhs != 4 && nrhs != 5) mexErrMsgTxt("Four or five arguments must be passed");
-    if (nlhs > 2) mexErrMsgTxt("batchminmax: Too many output arguments.");
+    if (nlhs > 2) mexErrMsgTxt("batchminmax: too many output arguments.");
     const mxArray *x = prhs[0], *xl = prhs[1], *xu = prhs[2], *fx = prhs[3];
     if (!mxIsDouble(x) || !mxIsDouble(xl)) mexErrMsgTxt("Input arguments of inproper type");
     if (mxIsSparse(x) || mxIsSparse(xl)) mexErrMsgTxt("Input arguments of inproper type");

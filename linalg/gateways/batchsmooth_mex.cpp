@@ -11,7 +11,7 @@ void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     if (nrhs < 4) mexErrMsgTxt("4 input arguments must be passed");
     for (int k = 0; k < 3; ++k)
         if (!mexargs::is_full_double(prhs[k])) mexErrMsgTxt("All inputs must be full matrices");
-    if (nlhs > 3) mexErrMsgTxt("batchsmooth: Too many output arguments.");
+    if (nlhs > 3) mexErrMsgTxt("batchsmooth: too many output arguments.");
     const mxArray *x = prhs[0], *a = prhs[1], *b = prhs[2], *f = prhs[3];
     const size_t N = mxGetNumberOfElements(x);
     const size_t na = mxGetNumberOfElements(a), nb = mxGetNumberOfElements(b);

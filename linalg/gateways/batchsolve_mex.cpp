@@ -12,7 +12,7 @@
 
 void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     if (nrhs != 2) mexErrMsgTxt("Two arguments must be passed");
-    if (nlhs > 1) mexErrMsgTxt("batchsolve: Too many output arguments.");
+    if (nlhs > 1) mexErrMsgTxt("batchsolve: too many output arguments.");
     const mxArray *B = prhs[0], *A = prhs[1];
     if (!mxIsDouble(B) || !mxIsDouble(A)) mexErrMsgTxt("Input arguments of inproper type");
     if (mxIsSparse(B) || mxIsSparse(A)) mexErrMsgTxt("Input arguments of inproper type");

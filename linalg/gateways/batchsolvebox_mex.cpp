@@ -13,7 +13,7 @@
 
 void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     if (nrhs != 5) mexErrMsgTxt("Five arguments must be passed");
-    if (nlhs > 1) mexErrMsgTxt("batchsolvebox: Too many output arguments.");
+    if (nlhs > 1) mexErrMsgTxt("batchsolvebox: too many output arguments.");
     const mxArray *F = prhs[0], *J = prhs[1], *x = prhs[2], *xl = prhs[3], *xu = prhs[4];
     if (!mxIsDouble(F) || !mxIsDouble(J)) mexErrMsgTxt("Input arguments of inproper type");
     if (mxIsSparse(F) || mxIsSparse(J)) mexErrMsgTxt("Input arguments of inproper type");

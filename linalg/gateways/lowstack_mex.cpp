@@ -11,7 +11,7 @@ void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     const char *const kClass = "Function 'lowstack' not defined for variables of input class";
     if (nrhs < 1) mexErrMsgTxt("Not enough input arguments.");
     if (nrhs > 2) mexErrMsgTxt("Too many input arguments.");
-    if (nlhs > 1) mexErrMsgTxt("lowstack: Too many output arguments.");
+    if (nlhs > 1) mexErrMsgTxt("lowstack: too many output arguments.");
     const mxArray *A = prhs[0];
     if (!mxIsDouble(A) || mxIsSparse(A)) mexErrMsgTxt(kClass);
     const std::size_t n = mxGetM(A);

@@ -13,7 +13,7 @@ void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     const char *const kClass = "Function 'lowunstack' not defined for variables of input class";
     if (nrhs < 1) mexErrMsgTxt("Not enough input arguments.");
     if (nrhs > 2) mexErrMsgTxt("Too many input arguments.");
-    if (nlhs > 1) mexErrMsgTxt("lowunstack: Too many output arguments.");
+    if (nlhs > 1) mexErrMsgTxt("lowunstack: too many output arguments.");
     const mxArray *v = prhs[0];
     if (!mxIsDouble(v) || mxIsSparse(v)) mexErrMsgTxt(kClass);
     if (mxGetNumberOfDimensions(v) > 2) mexErrMsgTxt("Input arguments must be 2-D.");

@@ -52,7 +52,7 @@ template <class F> void by_columns(double *C, const double *X, std::size_t m, st
 
 void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     if (nrhs != 2) mexErrMsgTxt("Two parameters must be passed");
-    if (nlhs > 1) mexErrMsgTxt("rowcolscale: Too many output arguments.");
+    if (nlhs > 1) mexErrMsgTxt("rowcolscale: too many output arguments.");
     const mxArray *X = prhs[0], *Y = prhs[1];
     if (!mxIsDouble(X)) mexErrMsgTxt("Inputs must be matrices");
     if (!mxIsDouble(Y)) mexErrMsgTxt("Inputs must be matrices");

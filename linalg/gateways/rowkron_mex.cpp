@@ -46,7 +46,7 @@ mxArray *sparse_product(const mxArray *A, const mxArray *B, std::size_t m, std::
 
 void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     if (nrhs != 2) mexErrMsgTxt("Two parameters must be passed");
-    if (nlhs > 1) mexErrMsgTxt("rowkron: Too many output arguments.");
+    if (nlhs > 1) mexErrMsgTxt("rowkron: too many output arguments.");
     const mxArray *A = prhs[0], *B = prhs[1];
     if (!mxIsDouble(A) || !mxIsDouble(B)) mexErrMsgTxt("Inputs must be full or sparse double matrices");
     if (mxIsComplex(A) || mxIsComplex(B)) mexErrMsgTxt("Complex matrices not supported in rowkron");

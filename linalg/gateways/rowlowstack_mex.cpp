@@ -25,7 +25,7 @@ double *scratch(std::size_t rows, std::size_t cols) {
 
 void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     if (nrhs != 3) mexErrMsgTxt("Three arguments must be passed");
-    if (nlhs > 1) mexErrMsgTxt("rowlowstack: Too many output arguments.");
+    if (nlhs > 1) mexErrMsgTxt("rowlowstack: too many output arguments.");
     for (int a = 0; a < 3; ++a)
         if (!mxIsDouble(prhs[a]) || mxIsSparse(prhs[a])) mexErrMsgTxt("Inputs must be full double matrices");
     if (mxGetNumberOfElements(prhs[1]) != 1) mexErrMsgTxt("m must be a scalar");

@@ -11,7 +11,7 @@
 
 void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     if (nrhs < 2) mexErrMsgTxt("Two arguments must be passed");
-    if (nlhs > 1) mexErrMsgTxt("tensormul: Too many output arguments.");
+    if (nlhs > 1) mexErrMsgTxt("tensormul: too many output arguments.");
     const mxArray *B = prhs[0], *c = prhs[1];
     if (!mxIsCell(B) || !mxIsDouble(c) || mxIsSparse(c)) mexErrMsgTxt("Input arguments of inproper type");
     if (mxIsEmpty(B)) mexErrMsgTxt("Inputs cannot be empty");

@@ -32,7 +32,7 @@ void solve_column(double *x, const mxArray *L, const mxArray *U, std::size_t n) 
 
 void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     if (nrhs != 5) mexErrMsgTxt("Five arguments must be passed");
-    if (nlhs > 1) mexErrMsgTxt("trisolve: Too many output arguments.");
+    if (nlhs > 1) mexErrMsgTxt("trisolve: too many output arguments.");
     for (int a = 0; a < 5; ++a) {
         const bool factor = a < 2; // L and U may be sparse
         if (!mxIsDouble(prhs[a]) || (!factor && mxIsSparse(prhs[a])))

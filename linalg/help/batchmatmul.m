@@ -10,7 +10,7 @@
 %
 %   Errors (exact messages):
 %     "Six arguments must be passed"                not exactly six inputs
-%     "batchmatmul: Too many output arguments."
+%     "batchmatmul: too many output arguments."
 %         more than one output requested
 %     "Input arguments of inproper type"
 %         an input not double, or sparse

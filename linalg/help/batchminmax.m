@@ -29,7 +29,7 @@
 %   Errors (exact messages):
 %     "Four or five arguments must be passed"
 %         neither four nor five inputs
-%     "batchminmax: Too many output arguments."
+%     "batchminmax: too many output arguments."
 %         more than two outputs requested
 %     "Input arguments of inproper type"
 %         x or xl not double, or sparse; after the size checks, xu, fx or J

@@ -20,7 +20,7 @@
 %     "4 input arguments must be passed"            fewer than four inputs
 %     "All inputs must be full matrices"
 %         x, a, b (or, after the size checks, f) not double, or sparse
-%     "batchsmooth: Too many output arguments."
+%     "batchsmooth: too many output arguments."
 %         more than three outputs requested
 %     "Lower bound matrix is improperly specified"  numel(a) neither N nor 1
 %     "Upper bound matrix is improperly specified"  numel(b) neither N nor 1

@@ -23,7 +23,7 @@
 %
 %   Errors (exact messages):
 %     "Two arguments must be passed"         not exactly two inputs
-%     "batchsolve: Too many output arguments."  more than one output requested
+%     "batchsolve: too many output arguments."  more than one output requested
 %     "Input arguments of inproper type"     an input not double, or sparse
 %     "Inputs are not compatible"            numel(A) differs from m*n*n
 %

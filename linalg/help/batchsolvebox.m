@@ -27,7 +27,7 @@
 %
 %   Errors (exact messages):
 %     "Five arguments must be passed"        not exactly five inputs
-%     "batchsolvebox: Too many output arguments."  more than one output requested
+%     "batchsolvebox: too many output arguments."  more than one output requested
 %     "Input arguments of inproper type"
 %         F or J not double, or sparse; after the size checks, x, xl or xu not
 %         a full double

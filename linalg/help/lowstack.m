@@ -12,7 +12,7 @@
 %   Errors (exact messages):
 %     "Not enough input arguments."                 no input
 %     "Too many input arguments."                   more than two inputs
-%     "lowstack: Too many output arguments."
+%     "lowstack: too many output arguments."
 %         more than one output requested
 %     "Function 'lowstack' not defined for variables of input class"
 %         A not double, or sparse; order not numeric

@@ -14,7 +14,7 @@
 %   Errors (exact messages):
 %     "Not enough input arguments."                 no input
 %     "Too many input arguments."                   more than two inputs
-%     "lowunstack: Too many output arguments."
+%     "lowunstack: too many output arguments."
 %         more than one output requested
 %     "Function 'lowunstack' not defined for variables of input class"
 %         v not double, or sparse; kind not numeric, char or logical (a

@@ -11,7 +11,7 @@
 %
 %   Errors (exact messages):
 %     "Two parameters must be passed"       not exactly two inputs
-%     "rowcolscale: Too many output arguments."  more than one output requested
+%     "rowcolscale: too many output arguments."  more than one output requested
 %     "Inputs must be matrices"             X or Y not double
 %     "Inputs must be real"                 a complex input
 %     "One of the inputs must be a vector"  X and Y both matrices

@@ -15,7 +15,7 @@
 %
 %   Errors (exact messages):
 %     "Two parameters must be passed"               not exactly two inputs
-%     "rowkron: Too many output arguments."         more than one output
+%     "rowkron: too many output arguments."         more than one output
 %     "Inputs must be full or sparse double matrices"  A or B not double
 %     "Complex matrices not supported in rowkron"   a complex input
 %     "Matrices must have the same number of rows"

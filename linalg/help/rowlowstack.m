@@ -10,7 +10,7 @@
 %
 %   Errors (exact messages):
 %     "Three arguments must be passed"              not exactly three inputs
-%     "rowlowstack: Too many output arguments."
+%     "rowlowstack: too many output arguments."
 %         more than one output requested
 %     "Inputs must be full double matrices"
 %         an input not double, or sparse

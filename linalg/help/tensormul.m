@@ -18,7 +18,7 @@
 %
 %   Errors (exact messages):
 %     "Two arguments must be passed"                fewer than two inputs
-%     "tensormul: Too many output arguments."       more than one output
+%     "tensormul: too many output arguments."       more than one output
 %     "Input arguments of inproper type"
 %         B not a cell, or c not a full double
 %     "Inputs cannot be empty"                      an empty cell B

@@ -12,7 +12,7 @@
 %
 %   Errors (exact messages):
 %     "Five arguments must be passed"               not exactly five inputs
-%     "trisolve: Too many output arguments."
+%     "trisolve: too many output arguments."
 %         more than one output requested
 %     "Input arguments of inproper type"
 %         L, U not double; p, q, b not full double

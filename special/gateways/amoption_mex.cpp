@@ -11,7 +11,7 @@
 void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     if (nrhs < 6) mexErrMsgTxt("Not enough input arguments.");
     if (nrhs > 7) mexErrMsgTxt("Too many input arguments.");
-    if (nlhs > 3) mexErrMsgTxt("amoption: Too many output arguments.");
+    if (nlhs > 3) mexErrMsgTxt("amoption: too many output arguments.");
 
     void *scratch[7];
     const special::OptionInputs in = special::read_option_inputs(nrhs, prhs, scratch);

@@ -6,7 +6,7 @@
 #include "pool.hpp"
 
 void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
-    const char *const kTooManyOutputs = "digamma: Too many output arguments.";
+    const char *const kTooManyOutputs = "digamma: too many output arguments.";
     mexargs::elementwise_gateway(nlhs, plhs, nrhs, prhs, kTooManyOutputs, [](const double *x, double *y, size_t n) {
         parallel::for_slices(
             n, 10.0, [&](size_t begin, size_t end) { special::digamma_array(x + begin, y + begin, end - begin); }, 8);

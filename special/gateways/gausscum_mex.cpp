@@ -6,7 +6,7 @@
 #include "pool.hpp"
 
 void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
-    const char *const kTooManyOutputs = "gausscum: Too many output arguments.";
+    const char *const kTooManyOutputs = "gausscum: too many output arguments.";
     mexargs::elementwise_gateway(nlhs, plhs, nrhs, prhs, kTooManyOutputs, [](const double *x, double *y, size_t n) {
         // The pointers by value: stores through y cannot then alias them.
         parallel::for_slices(n, 8.0, [x, y](size_t begin, size_t end) {

@@ -6,7 +6,7 @@
 #include "pool.hpp"
 
 void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
-    const char *const kTooManyOutputs = "gaussquant: Too many output arguments.";
+    const char *const kTooManyOutputs = "gaussquant: too many output arguments.";
     mexargs::elementwise_gateway(nlhs, plhs, nrhs, prhs, kTooManyOutputs, [](const double *p, double *x, size_t n) {
         parallel::for_slices(
             n, 20.0, [&](size_t begin, size_t end) { special::gaussquant_array(p + begin, x + begin, end - begin); },

@@ -8,7 +8,7 @@ void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     // Without ktype (or with an empty one) the kernel is Epanechnikov.
     if (nrhs < 3) mexErrMsgTxt("Not enough input arguments.");
     if (nrhs > 4) mexErrMsgTxt("Too many input arguments.");
-    if (nlhs > 2) mexErrMsgTxt("kerndens: Too many output arguments.");
+    if (nlhs > 2) mexErrMsgTxt("kerndens: too many output arguments.");
     for (int k = 0; k < nrhs; ++k) {
         if (!mxIsDouble(prhs[k])) mexErrMsgTxt("Function not defined for variables of input class");
         if (mxIsSparse(prhs[k])) mexErrMsgTxt("Function not defined for sparse matrices");

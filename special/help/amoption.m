@@ -47,7 +47,7 @@
 %   Errors (exact messages):
 %     "Not enough input arguments."                 fewer than six inputs
 %     "Too many input arguments."                   more than seven inputs
-%     "amoption: Too many output arguments."
+%     "amoption: too many output arguments."
 %         more than three outputs requested
 %     "Function not defined for variables of input class"
 %         an input neither double nor sparse (put: nor full logical)

@@ -13,7 +13,7 @@
 %   Errors (exact messages):
 %     "Not enough input arguments."                 no input
 %     "Too many input arguments."                   more than one input
-%     "digamma: Too many output arguments."
+%     "digamma: too many output arguments."
 %         more than one output requested
 %     "Function not defined for variables of input class"
 %         X neither double nor sparse

@@ -20,7 +20,7 @@
 %   Errors (exact messages):
 %     "Not enough input arguments."                 fewer than six inputs
 %     "Too many input arguments."                   more than seven inputs
-%     "euoption: Too many output arguments."
+%     "euoption: too many output arguments."
 %         more than one output requested
 %     "Function not defined for variables of input class"
 %         an input neither double nor sparse (put: nor full logical)
@@ -48,4 +48,4 @@
 %!assert (euoption (0.3, 100, 95, 0.04, 0.01, 0.5, [true false]), ...
 %!        euoption (0.3, 100, 95, 0.04, 0.01, 0.5, [1 0]))  # a logical put
 %!error <euoption: Not enough input arguments.> V = euoption ();
-%!error <euoption: Too many output arguments.> [V, X] = euoption (0.2, 100, 100, 0.05, 0, 1);
+%!error <euoption: too many output arguments.> [V, X] = euoption (0.2, 100, 100, 0.05, 0, 1);

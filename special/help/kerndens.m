@@ -22,7 +22,7 @@
 %   Errors (exact messages):
 %     "Not enough input arguments."                 fewer than three inputs
 %     "Too many input arguments."                   more than four inputs
-%     "kerndens: Too many output arguments."
+%     "kerndens: too many output arguments."
 %         more than two outputs requested
 %     "Function not defined for variables of input class"  an input not double
 %     "Function not defined for sparse matrices"    a sparse input

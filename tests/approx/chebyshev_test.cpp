@@ -146,7 +146,7 @@ TEST(Tpolybasis, MessagesInOrder) {
     } cases[] = {
         {1, {s.get(), s.get(), s.get()}, "Four arguments must be passed"},
         {2, {s.get(), s.get(), s.get()}, "Four arguments must be passed"},
-        {2, {i32.get(), s.get(), s.get(), x.get()}, "tpolybasis: Too many output arguments."},
+        {2, {i32.get(), s.get(), s.get(), x.get()}, "tpolybasis: too many output arguments."},
         {1, {s.get(), s.get(), s.get(), i32.get()}, "Input arguments of inproper type"},
         {1, {s.get(), sp.get(), two.get(), x.get()}, "Input arguments of inproper type"},
         {1, {s.get(), s.get(), s.get(), cplx.get()}, "Input arguments of inproper type"},
@@ -291,7 +291,7 @@ TEST(Tpolyeval, MessagesInOrder) {
     } cases[] = {
         {1, {c4.get(), x.get(), n22.get(), ab.get()}, "Not enough input arguments."},
         {1, {c4.get(), x.get(), n22.get(), ab.get(), ab.get(), ab.get()}, "Too many input arguments."},
-        {2, {i32.get(), x.get(), n22.get(), ab.get(), ab.get()}, "tpolyeval: Too many output arguments."},
+        {2, {i32.get(), x.get(), n22.get(), ab.get(), ab.get()}, "tpolyeval: too many output arguments."},
         {1, {c4.get(), x.get(), i32.get(), ab.get(), ab.get()}, "Function not defined for variables of input class"},
         {1, {c4.get(), x.get(), n22.get(), ab.get(), sp.get()}, "Function not defined for variables of input class"},
         {1, {c4.get(), cplx.get(), n22.get(), ab.get(), sp.get()}, "Arguments must be real."},

@@ -132,7 +132,7 @@ TEST(BatchMatMulPlugin, MessagesInOrder) {
     } cases[] = {
         {1, {a, b, t, t, t}, "Six arguments must be passed"},
         {2, {a, b, t, t, t, o, o}, "Six arguments must be passed"},
-        {2, {i16.get(), b, t, t, t, o}, "batchmatmul: Too many output arguments."},
+        {2, {i16.get(), b, t, t, t, o}, "batchmatmul: too many output arguments."},
         {1, {sp_A.get(), b, t, t, t, o}, "Input arguments of inproper type"},
         {1, {a, i16.get(), t, t, t, o}, "Input arguments of inproper type"},
         {1, {a, b, t, t, t, i16.get()}, "Input arguments of inproper type"},

@@ -111,7 +111,7 @@ TEST(BatchSmoothPlugin, MessagesInOrder) {
         {4, {i16.get(), v.get(), v.get(), v.get()}, "All inputs must be full matrices"},
         {1, {v.get(), sp.get(), v.get(), v.get()}, "All inputs must be full matrices"},
         {1, {v.get(), v.get(), i16.get(), v.get()}, "All inputs must be full matrices"},
-        {4, {v.get(), v.get(), v.get(), three.get()}, "batchsmooth: Too many output arguments."},
+        {4, {v.get(), v.get(), v.get(), three.get()}, "batchsmooth: too many output arguments."},
         {1, {v.get(), three.get(), v.get(), i16.get()},
          "Lower bound matrix is improperly specified"},
         {1, {v.get(), empty.get(), v.get(), v.get()}, "Lower bound matrix is improperly specified"},

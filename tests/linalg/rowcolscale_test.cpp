@@ -116,7 +116,7 @@ TEST(Rowcolscale, MessagesInOrder) {
     } cases[] = {
         {1, {M.get()}, "Two parameters must be passed"},
         {1, {M.get(), v2.get(), d.get()}, "Two parameters must be passed"},
-        {2, {M.get(), v2.get()}, "rowcolscale: Too many output arguments."},
+        {2, {M.get(), v2.get()}, "rowcolscale: too many output arguments."},
         {1, {i32.get(), cplx.get()}, "Inputs must be matrices"},
         {1, {cplx.get(), cell.get()}, "Inputs must be matrices"},
         {1, {M.get(), cplx.get()}, "Inputs must be real"},

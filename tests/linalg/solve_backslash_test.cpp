@@ -258,7 +258,7 @@ TEST(BatchSolvePlugin, MessagesInOrder) {
     } cases[] = {
         {1, {b.get()}, "Two arguments must be passed"},
         {2, {b.get(), a.get(), a.get()}, "Two arguments must be passed"},
-        {2, {i16.get(), a.get()}, "batchsolve: Too many output arguments."},
+        {2, {i16.get(), a.get()}, "batchsolve: too many output arguments."},
         {1, {i16.get(), a.get()}, "Input arguments of inproper type"},
         {1, {b.get(), i16.get()}, "Input arguments of inproper type"},
         {1, {sp_b.get(), a.get()}, "Input arguments of inproper type"},

@@ -211,7 +211,7 @@ TEST(BatchMinMaxPlugin, MessagesInOrder) {
     expect_messages("batchminmax", {
         {1, {v, v, v}, "Four or five arguments must be passed"},
         {3, {v, v, v, v, J, J}, "Four or five arguments must be passed"},
-        {3, {i16.get(), v, v, v}, "batchminmax: Too many output arguments."},
+        {3, {i16.get(), v, v, v}, "batchminmax: too many output arguments."},
         {1, {i16.get(), v, v, v}, "Input arguments of inproper type"},
         {1, {v, cell.get(), v, v}, "Input arguments of inproper type"},
         {1, {sp.get(), v, v, v}, "Input arguments of inproper type"},
@@ -244,7 +244,7 @@ TEST(BatchSolveBoxPlugin, MessagesInOrder) {
     expect_messages("batchsolvebox", {
         {1, {v, J, v, v}, "Five arguments must be passed"},
         {2, {v, J, v, v, v, v}, "Five arguments must be passed"},
-        {2, {i16.get(), J, v, v, v}, "batchsolvebox: Too many output arguments."},
+        {2, {i16.get(), J, v, v, v}, "batchsolvebox: too many output arguments."},
         {1, {i16.get(), J, v, v, v}, "Input arguments of inproper type"},
         {1, {v, i16_J.get(), v, v, v}, "Input arguments of inproper type"},
         {1, {sp.get(), J, v, v, v}, "Input arguments of inproper type"},

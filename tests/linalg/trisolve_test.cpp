@@ -221,7 +221,7 @@ TEST(Trisolve, MessagesInOrder) {
     } cases[] = {
         {1, {L, U, e, e}, "Five arguments must be passed"},
         {1, {L, U, e, e, b.get(), b.get()}, "Five arguments must be passed"},
-        {2, {L, U, e, e, b.get()}, "trisolve: Too many output arguments."},
+        {2, {L, U, e, e, b.get()}, "trisolve: too many output arguments."},
         {1, {i32.get(), U, e, e, b.get()}, kType},
         {1, {cplx.get(), i32.get(), e, e, b.get()}, kReal}, // L fully checked before U
         {1, {L, txt.get(), e, e, b.get()}, kType},

@@ -101,7 +101,7 @@ TEST(GausscumPlugin, MessagesInOrder) {
     const std::vector<testutil::MessageCase> cases = {
         {1, {}, "Not enough input arguments."},
         {3, {d.get(), d.get()}, "Too many input arguments."},
-        {2, {d.get()}, "gausscum: Too many output arguments."},
+        {2, {d.get()}, "gausscum: too many output arguments."},
         {1, {i32.get()}, "Function not defined for variables of input class"},
         {1, {cplx.get()}, "X must be real."},
     };

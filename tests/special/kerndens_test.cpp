@@ -214,7 +214,7 @@ TEST(Kerndens, MessagesInOrder) {
     } cases[] = {
         {1, {d.get(), d.get()}, "Not enough input arguments."},
         {1, {d.get(), d.get(), d.get(), d.get(), d.get()}, "Too many input arguments."},
-        {3, {i32.get(), d.get(), d.get(), d.get()}, "kerndens: Too many output arguments."},
+        {3, {i32.get(), d.get(), d.get(), d.get()}, "kerndens: too many output arguments."},
         {1, {d.get(), d.get(), d.get(), i32.get()}, "Function not defined for variables of input class"},
         {1, {sp.get(), d.get(), d.get(), i32.get()}, "Function not defined for sparse matrices"},
         {1, {d.get(), d.get(), sp.get(), d.get()}, "Function not defined for sparse matrices"},

@@ -210,7 +210,7 @@ TEST(OptionPlugins, MessagesInOrder) {
         {1, 1, six({s.get(), three.get(), s.get(), s.get(), s.get(), empty.get()}), "Inputs are not size compatible"},
     };
     const auto message = [](const char *msg, const std::string &name) {
-        return msg ? std::string(msg) : name + ": Too many output arguments.";
+        return msg ? std::string(msg) : name + ": too many output arguments.";
     };
     for (const auto &c : cases) {
         auto re = testutil::call("euoption", c.nargout_eu, c.in);

@@ -77,7 +77,7 @@ TEST(QuantileDigammaPlugins, MessagesInOrder) {
     };
     for (const auto &pl : kPlugins) {
         std::vector<testutil::MessageCase> named = cases;
-        const std::string outputs = std::string(pl.name) + ": Too many output arguments.";
+        const std::string outputs = std::string(pl.name) + ": too many output arguments.";
         named.insert(named.begin() + 2, {2, {i32.get()}, outputs.c_str()});
         testutil::expect_messages(pl.name, named);
     }
