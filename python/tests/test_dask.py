@@ -89,7 +89,7 @@ def same_bits(a, b):
 @pytest.mark.parametrize("name", sorted(CASES))
 def test_on_two_worker_processes_bit_for_bit(client, name):
     args, nargout = CASES[name]
-    reference = getattr(mt, name)(*args, nargout=nargout)
+    reference = getattr(mt.mex, name)(*args, nargout=nargout)
     # Arrays of M rows become dask arrays, except for a few functions that
     # are given NumPy arrays (wrapped into chunks by mextoolbox.dask).
     numpy_only = name in ("euoption", "lookup", "tpolybasis")
