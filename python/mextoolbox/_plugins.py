@@ -172,7 +172,7 @@ def _matrix(text):
 
 _NUMBER = r"-?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?"
 _LITERAL = r"\[[-0-9.eE ,;]*\]|" + _NUMBER
-_EXAMPLE = _re.compile(r"^\s*(?:\[?(?P<outs>[A-Za-z_][\w, ]*)\]?\s*=\s*)?(?P<name>\w+)\((?P<args>.*)\)\s*;?\s*"
+_EXAMPLE = _re.compile(r"^\s*(?:\[?(?P<outs>[A-Za-z_][\w, ]*)\]?\s*=\s*)?(?P<name>\w+)\((?P<args>[^%]*)\)\s*;?\s*"
                        r"(?:%\s*(?P<comment>.*))?$")
 
 
@@ -210,7 +210,7 @@ _EXAMPLES = {
                  " nargout=2)"],
     "boxpart": ["res = mt.direct(lambda x: ((x - 0.3) ** 2).sum(), [(-1, 1), (-1, 1)], maxfun=200)"
                 "  # boxpart's search, driven"],
-    "boxpart_batch": ["res = mt.direct(lambda x: ((x - 0.3) ** 2).sum(), [(-1, 1), (-1, 1)], maxfun=200,"
+    "boxpart_batch": ["res = mt.direct(lambda X: ((X - 0.3) ** 2).sum(axis=1), [(-1, 1), (-1, 1)], maxfun=200,"
                       " vectorized=True)"],
 }
 
@@ -351,6 +351,17 @@ def boxpart(*args, nargout=0):
     is raised again here with its traceback. ``mextoolbox.direct`` drives
     the same search with SciPy's arguments.
 
+    Parameters
+    ----------
+    objective : callable or FunctionHandle
+        objective(x, *extra) -> float, x a float64 column.
+    box_width, root_center, parent, offset, cut_dim, level, fval, level_size, level_min, params, intarray : ndarray
+        The search state (help(mextoolbox.mex.boxpart) and the boxpart help
+        text give each); the written ones must be writable Fortran-ordered
+        NumPy arrays of the classes the help text names.
+    *extra
+        Passed on to the objective.
+
     Examples
     --------
     >>> import mextoolbox as mt
@@ -369,10 +380,22 @@ def boxpart_batch(*args, nargout=0):
     the locally biased variant does. The state arrays are updated in place
     as boxpart's.
 
+    Parameters
+    ----------
+    objective : callable or FunctionHandle
+        objective(X, *extra) -> k values for the n x k points X (modes[0] = 1),
+        or objective(x, *extra) -> float.
+    box_width, root_center, parent, offset, cut_dim, level, fval, level_size, level_min, params, intarray : ndarray
+        The search state, as boxpart's.
+    modes : array_like
+        Two 0/1 entries: batch evaluation, locally biased selection.
+    *extra
+        Passed on to the objective.
+
     Examples
     --------
     >>> import mextoolbox as mt
-    >>> res = mt.direct(lambda x: ((x - 0.3) ** 2).sum(), [(-1, 1), (-1, 1)], maxfun=200, vectorized=True)
+    >>> res = mt.direct(lambda X: ((X - 0.3) ** 2).sum(axis=1), [(-1, 1), (-1, 1)], maxfun=200, vectorized=True)
     """
     return _boxpart_call("boxpart_batch", args, nargout)
 

@@ -167,7 +167,7 @@ py::array view(const std::vector<size_t> &dims, mxClassID cls, void *data, py::h
 // Rows of a C-ordered matrix copied per tile of the transposing copy: a
 // tile of rows and columns stays in the first-level cache while its
 // columns are written out as contiguous runs.
-constexpr size_t kTransposeTile = 64;
+constexpr size_t kTransposeTile = 32;
 // Per-element cost of the copy, for the thread threshold of the plug-ins' pool.
 constexpr double kCopyCostNs = 0.5;
 
@@ -799,9 +799,10 @@ constexpr int kMaxInputs = MEXTOOLBOX_ELEMENTWISE_MAX_INPUTS;
 // Elements converted per block by the float32 loop.
 constexpr npy_intp kFloatBlock = 256;
 
-// float32 data through a plug-in's double loop: each block of elements is
-// widened into double buffers, computed, and rounded back to float32.
-void float32_loop(char **args, const npy_intp *dimensions, const npy_intp *steps, void *data) {
+// Data of another class through a plug-in's double loop: each block of
+// elements is widened into double buffers, computed, and stored as Out
+// (float32 results are rounded from the double ones).
+template <class In, class Out> void converting_loop(char **args, const npy_intp *dimensions, const npy_intp *steps, void *data) {
     const auto *d = static_cast<const mextoolbox_elementwise *>(data);
     const int nin = d->nin;
     double buffers[kMaxInputs + 1][kFloatBlock];
@@ -817,7 +818,7 @@ void float32_loop(char **args, const npy_intp *dimensions, const npy_intp *steps
         for (int k = 0; k < nin; ++k) {
             const char *in = args[k] + start * steps[k];
             for (npy_intp i = 0; i < count; ++i) {
-                float v;
+                In v;
                 std::memcpy(&v, in + i * steps[k], sizeof v);
                 buffers[k][i] = double(v);
             }
@@ -826,7 +827,7 @@ void float32_loop(char **args, const npy_intp *dimensions, const npy_intp *steps
         std::feclearexcept(FE_ALL_EXCEPT);
         char *out = args[nin] + start * steps[nin];
         for (npy_intp i = 0; i < count; ++i) {
-            const float v = float(buffers[nin][i]);
+            const Out v = Out(buffers[nin][i]);
             std::memcpy(out + i * steps[nin], &v, sizeof v);
         }
     }
@@ -840,19 +841,35 @@ void float64_loop(char **args, const npy_intp *dimensions, const npy_intp *steps
     std::feclearexcept(FE_ALL_EXCEPT);
 }
 
+// The loops of every ufunc, in the order NumPy tries them (the first one
+// every input casts to safely): bool and the narrow integers give double
+// results, float32 gives float32, everything else goes through double.
+struct LoopKind {
+    PyUFuncGenericFunction function;
+    char in, out;
+};
+const LoopKind kLoops[] = {
+    {converting_loop<npy_bool, double>, NPY_BOOL, NPY_DOUBLE},
+    {converting_loop<npy_byte, double>, NPY_BYTE, NPY_DOUBLE},
+    {converting_loop<npy_ubyte, double>, NPY_UBYTE, NPY_DOUBLE},
+    {converting_loop<npy_short, double>, NPY_SHORT, NPY_DOUBLE},
+    {converting_loop<npy_ushort, double>, NPY_USHORT, NPY_DOUBLE},
+    {converting_loop<float, float>, NPY_FLOAT, NPY_FLOAT},
+    {float64_loop, NPY_DOUBLE, NPY_DOUBLE},
+};
+constexpr int kLoopCount = int(sizeof kLoops / sizeof kLoops[0]);
+
 // What NumPy keeps pointers to for the life of a ufunc (never freed: ufuncs
 // live as long as the process, as the plug-ins they call stay loaded).
 struct UfuncTables {
-    PyUFuncGenericFunction functions[2];
-    void *data[2];
-    char types[2 * (kMaxInputs + 1)];
+    PyUFuncGenericFunction functions[kLoopCount];
+    void *data[kLoopCount];
+    char types[kLoopCount * (kMaxInputs + 1)];
     std::string name;
 };
 
 // The NumPy ufunc of plug-in `plugin`'s exported element-wise kernel, named
 // `name`, with (nin, required, defaults); None when the plug-in exports none.
-// Loops: float32 (computed in double, see float32_loop) first, so that
-// float32 data gives float32 results, then double for everything else.
 py::object make_ufunc(const std::string &plugin, const std::string &name) {
     const void *symbol;
     try {
@@ -868,16 +885,13 @@ py::object make_ufunc(const std::string &plugin, const std::string &name) {
         raise_error("plug-in " + plugin + " exports an element-wise kernel this package cannot use");
     auto *t = new UfuncTables;
     t->name = name;
-    t->functions[0] = float32_loop;
-    t->data[0] = const_cast<mextoolbox_elementwise *>(d);
-    t->functions[1] = float64_loop;
-    t->data[1] = const_cast<mextoolbox_elementwise *>(d);
     const int n = std::min(d->nin, kMaxInputs) + 1; // checked above; spelled out for the compiler
-    for (int k = 0; k < n; ++k) {
-        t->types[k] = NPY_FLOAT;
-        t->types[n + k] = NPY_DOUBLE;
+    for (int l = 0; l < kLoopCount; ++l) {
+        t->functions[l] = kLoops[l].function;
+        t->data[l] = const_cast<mextoolbox_elementwise *>(d);
+        for (int k = 0; k < n; ++k) t->types[l * n + k] = k + 1 < n ? kLoops[l].in : kLoops[l].out;
     }
-    PyObject *u = PyUFunc_FromFuncAndData(t->functions, t->data, t->types, 2, d->nin, 1, PyUFunc_None,
+    PyObject *u = PyUFunc_FromFuncAndData(t->functions, t->data, t->types, kLoopCount, d->nin, 1, PyUFunc_None,
                                           t->name.c_str(), nullptr, 0);
     if (!u) throw py::error_already_set();
     py::list defaults;
