@@ -51,6 +51,8 @@ set(std_headers
   fstream functional initializer_list iterator limits list map memory mutex new numeric optional
   random set sstream stdexcept string string_view thread tuple type_traits unordered_map
   unordered_set utility vector
+  # C headers of the plain-C interface headers (mex_elementwise.h).
+  stddef.h
   # POSIX, for the thread pool's fork handler (parallel/pool.hpp).
   pthread.h
   emmintrin.h immintrin.h)

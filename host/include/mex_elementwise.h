@@ -5,7 +5,7 @@
  * A plug-in Y = name(X1, ..., Xn) that is element-wise over every argument
  * exports
  *
- *     const struct mextoolbox_elementwise *mextoolbox_elementwise(void);
+ *     const struct mextoolbox_elementwise *mextoolbox_elementwise_kernel(void);
  *
  * (C linkage, default visibility). The descriptor lives as long as the
  * plug-in stays loaded. Its loop has the signature and conventions of a
@@ -28,7 +28,7 @@ extern "C" {
 #endif
 
 #define MEXTOOLBOX_ELEMENTWISE_ABI 1
-#define MEXTOOLBOX_ELEMENTWISE_SYMBOL "mextoolbox_elementwise"
+#define MEXTOOLBOX_ELEMENTWISE_SYMBOL "mextoolbox_elementwise_kernel"
 #define MEXTOOLBOX_ELEMENTWISE_MAX_INPUTS 4
 
 typedef void (*mextoolbox_elementwise_loop)(char **args, const ptrdiff_t *dimensions, const ptrdiff_t *steps,
