@@ -46,16 +46,12 @@ void unary_loop(char **args, const ptrdiff_t *dimensions, const ptrdiff_t *steps
 
 } // namespace mexelementwise
 
-// The exported function shares its name with the descriptor's struct (the
-// C interface of mex_elementwise.h), which -Wshadow would report.
 #define MEXTOOLBOX_EXPORT_UNARY_ELEMENTWISE(kernel)                                                         \
-    _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Wshadow\"") extern "C"                 \
-        __attribute__((visibility("default"))) const struct mextoolbox_elementwise *                         \
-        mextoolbox_elementwise(void) {                                                                       \
+    extern "C" __attribute__((visibility("default"))) const struct mextoolbox_elementwise *                  \
+    mextoolbox_elementwise_kernel(void) {                                                                    \
         static const struct mextoolbox_elementwise descriptor = {                                            \
             MEXTOOLBOX_ELEMENTWISE_ABI, 1, 1, {0.0, 0.0, 0.0, 0.0}, &mexelementwise::unary_loop<kernel>};     \
         return &descriptor;                                                                                  \
-    }                                                                                                        \
-    _Pragma("GCC diagnostic pop")
+    }
 
 #endif

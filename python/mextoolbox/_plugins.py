@@ -187,7 +187,10 @@ def python_example(line, entry):
         part = part.strip()
         if not _re.fullmatch(_LITERAL, part):
             return None
-        args.append(_matrix(part) if part.startswith("[") else part)
+        literal = _matrix(part) if part.startswith("[") else part
+        if entry.get("ufunc") is True and literal.startswith("[[") and literal.count("[") == 2:
+            literal = literal[1:-1]  # a row vector: a 1-D array broadcasts as one
+        args.append(literal)
     outs = [o.strip() for o in (m.group("outs") or "").split(",") if o.strip()] or ["r"]
     keywords = ", nargout=%d" % len(outs) if len(outs) > 1 else ""
     code = "%s = mt.%s(%s%s)" % (", ".join(outs), entry["name"], ", ".join(args), keywords)

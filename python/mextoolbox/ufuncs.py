@@ -59,13 +59,15 @@ def _make(name):
     function.__qualname__ = name
     function.ufunc = ufunc
     out_name = entry["outputs"][0] if entry["outputs"] else "y"
+    described = _plugins._argument_texts(entry, _plugins.help_text(name))
     function.__doc__ = _plugins.docstring(
         entry, form="%s = %s(%s)" % (out_name, name, ", ".join(
             names[:required] + ["%s=%g" % (n, d) for n, d in zip(names[required:], defaults)])),
         returns=[(out_name, "ndarray or scalar",
                   "Element by element, with the broadcast shape of the inputs: a scalar for scalar inputs; "
                   "float32 for float32 inputs, float64 otherwise.")],
-        parameters=[(n, "array_like", "Broadcast against the other arguments.") for n in names] + [
+        parameters=[(n, "array_like", described.get(n, "") + (" " if n in described else "") +
+                     "Broadcast against the other arguments.") for n in names] + [
             ("out, where, dtype, casting, order, subok", "optional", "As for every NumPy ufunc.")],
         raises=["TypeError", "    an input NumPy cannot cast to float64 (complex, text, objects)."],
         rules=["A NumPy ufunc (``%s.ufunc``) over the plug-in's own kernel: each element has" % name,
