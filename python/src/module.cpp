@@ -1140,6 +1140,29 @@ PYBIND11_MODULE(_core, m) {
         for (int k = 0; k < repeats; ++k) mexhost::call(name, nargout, in);
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / repeats;
     });
+    // Benchmark support: seconds per run of plug-in NAME's exported
+    // element-wise loop over float64 arrays ARGS (contiguous, broadcast
+    // already) into OUT, called from C++ (the peer of a ufunc call).
+    m.def("_time_loop", [](const std::string &name, std::vector<py::array_t<double, py::array::c_style>> args,
+                           py::array_t<double, py::array::c_style> out, int repeats) {
+        const void *symbol = mexhost::plugin_symbol(name, MEXTOOLBOX_ELEMENTWISE_SYMBOL);
+        if (!symbol) throw py::value_error(name + " exports no element-wise kernel");
+        const auto *d = reinterpret_cast<mextoolbox_elementwise_getter>(const_cast<void *>(symbol))();
+        if (int(args.size()) != d->nin) throw py::value_error("the kernel takes " + std::to_string(d->nin) + " inputs");
+        std::vector<char *> pointers;
+        std::vector<ptrdiff_t> steps;
+        for (auto &a : args) {
+            pointers.push_back(reinterpret_cast<char *>(a.mutable_data()));
+            steps.push_back(a.size() == 1 ? 0 : ptrdiff_t(sizeof(double)));
+        }
+        pointers.push_back(reinterpret_cast<char *>(out.mutable_data()));
+        steps.push_back(ptrdiff_t(sizeof(double)));
+        const ptrdiff_t n = ptrdiff_t(out.size());
+        py::gil_scoped_release nogil;
+        const auto t0 = std::chrono::steady_clock::now();
+        for (int k = 0; k < repeats; ++k) d->loop(pointers.data(), &n, steps.data(), nullptr);
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / repeats;
+    });
     m.def("_roundtrip", [](py::object value) {
         std::vector<py::object> keep;
         Conversion how;
