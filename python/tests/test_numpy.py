@@ -3,6 +3,7 @@ where=, Dask arrays), the top-level forms' refusals and conversions, the
 exception classes, pickling into worker processes, C-ordered input and the
 signature and docstring of every function."""
 import concurrent.futures
+import os
 import doctest
 import inspect
 import pickle
@@ -254,7 +255,6 @@ def test_every_function_has_a_signature_and_a_docstring_whose_example_runs(name)
 
 
 def test_version_stubs_and_typed_marker():
-    import os
     here = os.path.dirname(mt.__file__)
     assert mt.__version__.count(".") >= 1
     assert os.path.exists(os.path.join(here, "py.typed"))
@@ -263,3 +263,37 @@ def test_version_stubs_and_typed_marker():
     for name in ALL:
         assert "def %s(" % name in stubs
     assert "def gausscum(X: ArrayLike, /, *, out:" in stubs
+
+
+def rss_bytes():
+    with open("/proc/self/statm") as f:
+        return int(f.read().split()[1]) * os.sysconf("SC_PAGE_SIZE")
+
+
+def refused():
+    try:
+        mt.chisquare_lower([1.0, 2.0], [1.0, 2.0])
+    except mt.ArgumentError:
+        pass
+
+
+LEAK_CALLS = [
+    ("ufunc scalar", lambda: mt.gausscum(0.3)),
+    ("ufunc float32 array", lambda: mt.digamma(X32)),
+    ("ufunc out=", lambda: mt.gaussquant(X, out=OUT)),
+    ("host form", lambda: mt.mex.gausscum(0.3)),
+    ("top level, list", lambda: mt.chisquare_lower([0.5, 1.0], 3)),
+    ("top level, refused", refused),
+    ("C-ordered matrix", lambda: mt.rowkron(X.reshape(3, 4), X.reshape(3, 4))),
+]
+X32, OUT = X.astype(np.float32), np.empty_like(X)
+
+
+@pytest.mark.parametrize("label, call", LEAK_CALLS, ids=[c[0] for c in LEAK_CALLS])
+def test_rss_stays_flat_over_many_calls(label, call):
+    for _ in range(10000):  # warm-up: caches, pools, interned objects
+        call()
+    before = rss_bytes()
+    for _ in range(100000):
+        call()
+    assert rss_bytes() - before < 1 << 20, label
