@@ -234,6 +234,14 @@ NOTES = """
   into a 1x1 host array, releasing and retaking the GIL around the call, and the result returned
   as a Python float (no NumPy array is made for a scalar result). Where the ratio sits near 3
   (`gaussquant`, `digamma`), the C++ call itself is the larger part.
+- **Ufuncs.** A one-element ufunc call is NumPy's ufunc dispatch (type resolution over the seven
+  loops, a 0-d result) plus the kernel; the thin function in front of it adds one Python call.
+  With `out=` on 10^6 elements NumPy hands the whole run to the plug-in's loop at once, so the
+  Python and C++ columns time the same loop (the kernel splits it over the plug-in's threads).
+- **C order.** A C-ordered A is copied once by the tiled transposing copy into a buffer NumPy
+  allocates unfilled; that copy, 16 doubles per system read and written once, is what separates
+  the two columns (the solves themselves read each system once too, so the copy is of the
+  order of the solve).
 - **10^6-element calls.** Nothing is copied in either direction: the float64 input is lent to the
   plug-in and the host array of the result becomes the NumPy array's buffer. What differs between
   the columns is where the 8 MB result block is allocated and freed (inside the C++ loop, or when
