@@ -41,8 +41,11 @@ class CMakeBuild(build_ext):
         built = os.path.join(tree, "python", "mextoolbox")
         shutil.copy2(glob.glob(os.path.join(built, "_core*.so"))[0], target)
         shutil.copy2(os.path.join(tree, "lib", "libmexhost.so"), package)
-        # The manifest the package makes its plug-in functions from.
-        shutil.copy2(os.path.join(built, "plugins.json"), package)
+        # The manifest and help texts the package makes its plug-in functions
+        # and docstrings from, the type stubs and their marker.
+        for name in ["plugins.json", "py.typed"] + [os.path.basename(p) for p in glob.glob(os.path.join(built, "*.pyi"))]:
+            shutil.copy2(os.path.join(built, name), package)
+        shutil.copytree(os.path.join(built, "help"), os.path.join(package, "help"), dirs_exist_ok=True)
         for plugin in glob.glob(os.path.join(tree, "mex", "*.mexa64")):
             shutil.copy2(plugin, os.path.join(package, "plugins"))
 

@@ -53,6 +53,12 @@ CallResult call(const std::string &name, int nargout, const std::vector<const mx
 // Same, with arrays the caller owns.
 CallResult call(const std::string &name, int nargout, const std::vector<ArrayPtr> &inputs);
 
+// The address of `symbol` exported by plug-in `name` itself (loaded as call()
+// loads it, and kept loaded), or null when the plug-in does not export it;
+// throws mexhost::Error when the plug-in cannot be found or loaded. Used to
+// reach the element-wise kernel a plug-in may export (mex_elementwise.h).
+const void *plugin_symbol(const std::string &name, const char *symbol);
+
 // Functions a plug-in may reach through mexCallMATLAB(..., "feval"): by a
 // function handle naming them, or by a char array holding the name.
 void register_function(const std::string &name, HostFunction f);

@@ -23,7 +23,12 @@ using EntryPoint = void (*)(int, mxArray *[], int, const mxArray *[]);
 
 std::mutex g_mutex;
 std::string g_plugin_dir;
-std::map<std::string, EntryPoint> g_loaded; // key: full path
+// A loaded plug-in: its loader handle and entry point.
+struct Loaded {
+    void *handle;
+    EntryPoint entry;
+};
+std::map<std::string, Loaded> g_loaded; // key: full path
 std::map<std::string, std::shared_ptr<mexhost::HostFunction>> g_functions;
 
 const char *kSuffix = ".mexa64";
@@ -34,11 +39,11 @@ bool valid_name(const std::string &name) {
                        [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
 }
 
-// The entry point last resolved for each name, with the directory it came
+// The plug-in last resolved for each name, with the directory it came
 // from: repeated calls skip building the path and the loader lookup.
-std::map<std::string, std::pair<std::string, EntryPoint>> g_by_name;
+std::map<std::string, std::pair<std::string, Loaded>> g_by_name;
 
-EntryPoint resolve(const std::string &name) {
+Loaded resolve_loaded(const std::string &name) {
     std::string dir = mexhost::plugin_dir();
     {
         std::lock_guard<std::mutex> lock(g_mutex);
@@ -63,11 +68,13 @@ EntryPoint resolve(const std::string &name) {
     }
     void *sym = dlsym(h, "mexFunction");
     if (!sym) raise("Plug-in '" + name + "' does not export mexFunction.");
-    EntryPoint fn = reinterpret_cast<EntryPoint>(sym);
-    g_loaded[path] = fn; // kept loaded for the life of the process
-    g_by_name[name] = {dir, fn};
-    return fn;
+    const Loaded loaded{h, reinterpret_cast<EntryPoint>(sym)};
+    g_loaded[path] = loaded; // kept loaded for the life of the process
+    g_by_name[name] = {dir, loaded};
+    return loaded;
 }
+
+EntryPoint resolve(const std::string &name) { return resolve_loaded(name).entry; }
 
 std::shared_ptr<mexhost::HostFunction> find_function(const std::string &name) {
     std::lock_guard<std::mutex> lock(g_mutex);
@@ -180,6 +187,19 @@ CallResult call(const std::string &name, int nargout, const std::vector<const mx
         while (r.outputs.size() < nslots) r.outputs.emplace_back(nullptr);
     }
     return r;
+}
+
+const void *plugin_symbol(const std::string &name, const char *symbol) {
+    const Loaded loaded = resolve_loaded(name);
+    std::lock_guard<std::mutex> lock(g_mutex);
+    // dlsym on the plug-in's own handle: a symbol of the host library or of
+    // another plug-in does not count.
+    void *sym = dlsym(loaded.handle, symbol);
+    Dl_info info;
+    if (!sym || !dladdr(sym, &info)) return nullptr;
+    Dl_info own;
+    if (!dladdr(reinterpret_cast<void *>(loaded.entry), &own) || own.dli_fbase != info.dli_fbase) return nullptr;
+    return sym;
 }
 
 CallResult call(const std::string &name, int nargout, const std::vector<ArrayPtr> &inputs) {

@@ -1,9 +1,11 @@
 """Benchmarks of the Python package beside their peers, printed as the
 "Python" section of docs/performance.md (bench.sh appends it):
 
-- a one-element call from Python against scipy.special's one-element call;
-- a 10^6-element call from Python against the same call made from C++ in
-  the same process (the host call on arrays converted beforehand);
+- one-element ufunc and host-form calls against scipy.special's;
+- 10^6-element ufunc calls with out= against the plug-in's exported loop
+  called from C++, and host-form calls against the host call from C++, in
+  the same process;
+- batchsolve on C-ordered against Fortran-ordered input;
 - a distributed.LocalCluster of 2 worker processes against 1 on 10^7-element
   CDF evaluations and 10^6 batched 4x4 solves;
 - direct() against scipy.optimize.direct on the nine standard problems.
@@ -34,43 +36,101 @@ def best(f, number, repeat):
     return min(timeit.repeat(f, number=number, repeat=repeat)) / number
 
 
+# (ours, its arguments, the scipy.special peer, the peer's arguments): ufuncs
+# present in this build.
+UFUNC_PEERS = [("gausscum", (0.3,), "ndtr", (0.3,)), ("gaussquant", (0.3,), "ndtri", (0.3,)),
+               ("digamma", (0.3,), "psi", (0.3,)), ("normal_cdf", (0.3,), "ndtr", (0.3,)),
+               ("gamma_cdf", (0.3, 2.5), "gammainc", (2.5, 0.3)), ("chisquare_cdf", (0.3, 2.5), "chdtr", (2.5, 0.3)),
+               ("studentt_cdf", (0.3, 2.5), "stdtr", (2.5, 0.3)), ("beta_cdf", (0.3, 2.5, 1.5), "betainc", (2.5, 1.5, 0.3))]
+
+
 def one_element(quick):
+    """(ufunc rows, host-form rows): one-element calls against scipy.special."""
     n = 5000 if quick else 50000
     r = 3 if quick else 7
-    rows = []
-    cases = [("gausscum(x)", "ndtr(x)", lambda: mt.gausscum(0.3), lambda: ss.ndtr(0.3), "gausscum", (0.3,)),
-             ("gamma_lower(x, a)", "gammainc(a, x)", lambda: mt.gamma_lower(0.3, 2.5), lambda: ss.gammainc(2.5, 0.3),
-              "gamma_lower", (0.3, 2.5)),
-             ("gaussquant(p)", "ndtri(p)", lambda: mt.gaussquant(0.3), lambda: ss.ndtri(0.3), "gaussquant", (0.3,)),
-             ("digamma(x)", "psi(x)", lambda: mt.digamma(0.3), lambda: ss.psi(0.3), "digamma", (0.3,))]
-    for ours_name, peer_name, ours, peer, plugin, args in cases:
+    ufunc_rows, host_rows = [], []
+    for name, args, peer_name, peer_args in UFUNC_PEERS:
+        if name not in mt.ufuncs.FUNCTIONS:
+            continue
+        ours, host, peer = getattr(mt, name), getattr(mt.mex, name), getattr(ss, peer_name)
         # Rounds alternate between ours, the peer and the C++ call, so a busy
         # spell of the shared machine falls on all of them alike.
+        t_ours = t_host = t_peer = t_cpp = math.inf
+        for _ in range(r):
+            t_ours = min(t_ours, best(lambda: ours(*args), n, 1))
+            t_host = min(t_host, best(lambda: host(*args), n, 1))
+            t_peer = min(t_peer, best(lambda: peer(*peer_args), n, 1))
+            t_cpp = min(t_cpp, _core._time_inprocess(name, 1, args, n))
+        call = "%s(%s)" % (name, ", ".join("x" if k == 0 else "a" for k in range(len(args))))
+        peer_call = "%s(...)" % peer_name
+        ufunc_rows.append("| `%s` | `%s` | %.2f | %.2f | **%.2f** |" % (
+            call, peer_call, t_ours * 1e6, t_peer * 1e6, t_ours / t_peer))
+        host_rows.append("| `mex.%s` | `%s` | %.2f | %.2f | **%.2f** | %.2f |" % (
+            call, peer_call, t_host * 1e6, t_peer * 1e6, t_host / t_peer, t_cpp * 1e6))
+    lower = [("gamma_lower", (0.3, 2.5), "gammainc", (2.5, 0.3))]
+    for name, args, peer_name, peer_args in lower:
+        ours, peer = getattr(mt, name), getattr(ss, peer_name)
         t_ours = t_peer = t_cpp = math.inf
         for _ in range(r):
-            t_ours = min(t_ours, best(ours, n, 1))
-            t_peer = min(t_peer, best(peer, n, 1))
-            t_cpp = min(t_cpp, _core._time_inprocess(plugin, 1, args, n))
-        rows.append("| `%s` | `%s` | %.2f | %.2f | **%.2f** | %.2f |" % (
-            ours_name, peer_name, t_ours * 1e6, t_peer * 1e6, t_ours / t_peer, t_cpp * 1e6))
-    return rows
+            t_ours = min(t_ours, best(lambda: ours(*args), n, 1))
+            t_peer = min(t_peer, best(lambda: peer(*peer_args), n, 1))
+            t_cpp = min(t_cpp, _core._time_inprocess(name, 1, args, n))
+        host_rows.append("| `%s(x, a)` (top level, checked) | `%s(...)` | %.2f | %.2f | **%.2f** | %.2f |" % (
+            name, peer_name, t_ours * 1e6, t_peer * 1e6, t_ours / t_peer, t_cpp * 1e6))
+    return ufunc_rows, host_rows
 
 
 def million(quick):
+    """10^6 elements: a ufunc with out= against its loop called from C++
+    on the same arrays, and the host form against the host call from C++."""
     n = 10**6
     r = 5 if quick else 15
     x = np.linspace(0.001, 0.999, n)
-    rows = []
-    for label, f, plugin, args in [("gausscum(x)", lambda: mt.gausscum(x), "gausscum", (x,)),
-                                   ("gaussquant(p)", lambda: mt.gaussquant(x), "gaussquant", (x,)),
-                                   ("digamma(x)", lambda: mt.digamma(x), "digamma", (x,)),
+    out = np.empty(n)
+    ufunc_rows, host_rows = [], []
+    for name, args, _, _ in UFUNC_PEERS:
+        if name not in mt.ufuncs.FUNCTIONS:
+            continue
+        f = getattr(mt, name)
+        full = (x,) + args[1:] + tuple(d for d in _defaults(f))
+        arrays = [np.ascontiguousarray(a, dtype=np.float64).reshape(-1) for a in full]
+        t_py = t_cpp = math.inf
+        for _ in range(r):
+            t_py = min(t_py, best(lambda: f.ufunc(*full, out=out), 1, 1))
+            t_cpp = min(t_cpp, _core._time_loop(name, arrays, out, 1))
+        ufunc_rows.append("| `%s(x, out=out)` | %.2f | %.2f | **%.3f** |" % (name, t_py * 1e3, t_cpp * 1e3, t_py / t_cpp))
+    for label, f, plugin, args in [("mex.gausscum(x)", lambda: mt.mex.gausscum(x), "gausscum", (x,)),
+                                   ("mex.digamma(x)", lambda: mt.mex.digamma(x), "digamma", (x,)),
                                    ("gamma_lower(x, a)", lambda: mt.gamma_lower(x, 2.5), "gamma_lower", (x, 2.5))]:
         t_py = t_cpp = math.inf
         for _ in range(r):
             t_py = min(t_py, best(f, 1, 1))
             t_cpp = min(t_cpp, _core._time_inprocess(plugin, 1, args, 1))
-        rows.append("| `%s` | %.2f | %.2f | **%.3f** |" % (label, t_py * 1e3, t_cpp * 1e3, t_py / t_cpp))
-    return rows
+        host_rows.append("| `%s` | %.2f | %.2f | **%.3f** |" % (label, t_py * 1e3, t_cpp * 1e3, t_py / t_cpp))
+    return ufunc_rows, host_rows
+
+
+def _defaults(f):
+    import inspect
+    return [p.default for p in inspect.signature(f).parameters.values()
+            if p.kind == p.POSITIONAL_ONLY and p.default is not p.empty]
+
+
+def c_order(quick):
+    """batchsolve on 10^6 4x4 systems: C-ordered inputs against Fortran-ordered."""
+    m = 10**5 if quick else 10**6
+    r = 3 if quick else 7
+    rng = np.random.default_rng(1)
+    a = rng.standard_normal((m, 4, 4)) + 4 * np.eye(4)
+    b = rng.standard_normal((m, 4))
+    af, bf = np.asfortranarray(a), np.asfortranarray(b)
+    t_c = t_f = t_copy = math.inf
+    for _ in range(r):
+        t_c = min(t_c, best(lambda: mt.batchsolve(b, a), 1, 1))
+        t_f = min(t_f, best(lambda: mt.batchsolve(bf, af), 1, 1))
+        t_copy = min(t_copy, best(lambda: np.asfortranarray(a), 1, 1))
+    return ["| `batchsolve(B, A)`, %s systems, A (m, 4, 4) | %.1f | %.1f | **%.2f** | %.1f |" % (
+        "{:.0e}".format(m).replace("e+0", "e"), t_c * 1e3, t_f * 1e3, t_c / t_f, t_copy * 1e3)]
 
 
 def cluster(quick):
@@ -174,6 +234,14 @@ NOTES = """
   into a 1x1 host array, releasing and retaking the GIL around the call, and the result returned
   as a Python float (no NumPy array is made for a scalar result). Where the ratio sits near 3
   (`gaussquant`, `digamma`), the C++ call itself is the larger part.
+- **Ufuncs.** A one-element ufunc call is NumPy's ufunc dispatch (type resolution over the seven
+  loops, a 0-d result) plus the kernel; the thin function in front of it adds one Python call.
+  With `out=` on 10^6 elements NumPy hands the whole run to the plug-in's loop at once, so the
+  Python and C++ columns time the same loop (the kernel splits it over the plug-in's threads).
+- **C order.** A C-ordered A is copied once by the tiled transposing copy into a buffer NumPy
+  allocates unfilled; that copy, 16 doubles per system read and written once, is what separates
+  the two columns (the solves themselves read each system once too, so the copy is of the
+  order of the solve).
 - **10^6-element calls.** Nothing is copied in either direction: the float64 input is lent to the
   plug-in and the host array of the result becomes the NumPy array's buffer. What differs between
   the columns is where the 8 MB result block is allocated and freed (inside the C++ loop, or when
@@ -198,18 +266,37 @@ def main():
           "Python %s, NumPy %s, SciPy %s. Times are the best of several repetitions in one run; "
           "ratios are ours over the peer.\n" % (platform.machine(), os.cpu_count(), platform.python_version(),
                                                 np.__version__, __import__("scipy").__version__))
-    print("### One-element calls against scipy.special (target: within 3x)\n")
+    ufunc_rows, host_rows = one_element(opts.quick)
+    print("### One-element ufunc calls against scipy.special (target: within 2x)\n")
+    print("A Python float in, a NumPy float out, through `mextoolbox.<name>` (the thin function over the ufunc).\n")
+    print("| ours | scipy.special | ours (µs) | SciPy (µs) | ratio |")
+    print("|---|---|---|---|---|")
+    print("\n".join(ufunc_rows))
+    print("\n### One-element host-form calls against scipy.special (target: within 3x)\n")
     print("A Python float in, a Python float out. The last column is the same plug-in call made from C++ "
           "in the same process (the host's call path and the kernel, no Python).\n")
     print("| ours | scipy.special | ours (µs) | SciPy (µs) | ratio | C++ host call (µs) |")
     print("|---|---|---|---|---|---|")
-    print("\n".join(one_element(opts.quick)))
-    print("\n### 10⁶-element calls against the same call from C++ (target: within 10%)\n")
+    print("\n".join(host_rows))
+    ufunc_rows, host_rows = million(opts.quick)
+    print("\n### 10⁶-element ufunc calls with `out=` against the kernel loop from C++ (target: within 5%)\n")
+    print("A 1-D float64 array of 10⁶ elements into a preallocated `out`; the C++ column calls the plug-in's "
+          "exported loop on the same arrays in the same process.\n")
+    print("| call | Python (ms) | C++ (ms) | ratio |")
+    print("|---|---|---|---|")
+    print("\n".join(ufunc_rows))
+    print("\n### 10⁶-element host-form calls against the same call from C++ (target: within 10%)\n")
     print("A 1-D float64 array of 10⁶ elements, lent to the plug-in without a copy; the result's host array "
           "becomes the NumPy array's buffer.\n")
     print("| call | Python (ms) | C++ (ms) | ratio |")
     print("|---|---|---|---|")
-    print("\n".join(million(opts.quick)))
+    print("\n".join(host_rows))
+    print("\n### C-ordered against Fortran-ordered input (target: within 1.5x)\n")
+    print("The same systems in NumPy's default C order and in Fortran order (lent without a copy). The last "
+          "column is NumPy's own `asfortranarray` of A, for scale.\n")
+    print("| call | C order (ms) | Fortran order (ms) | ratio | np.asfortranarray(A) (ms) |")
+    print("|---|---|---|---|---|")
+    print("\n".join(c_order(opts.quick)))
     if not opts.no_cluster:
         print("\n### LocalCluster: 2 worker processes against 1\n")
         print("`mextoolbox.dask` on a `distributed.LocalCluster` (one thread per worker process, loopback). "

@@ -3,7 +3,12 @@
 Every plug-in is a function of the same name taking the host arguments in
 the same order: ``mextoolbox.gausscum(x)``, ``mextoolbox.amoption(sigma, S,
 K, r, delta, T, nargout=3)``. One output comes back as the array, several
-(``nargout=k``) as a tuple. See docs/python.md for the conversions.
+(``nargout=k``) as a tuple. The element-wise kernels (``gausscum``,
+``gaussquant``, ``digamma`` and the distribution functions ``*_cdf``,
+``*_sf``, ``*_pdf``, ``*_ppf``, ``*_isf``) are NumPy ufuncs. The top-level
+functions read integer, bool and float32 data and lists of numbers, and
+refuse what the host would silently ignore; ``mextoolbox.mex.<name>`` is
+the exact host form. See ``help(mextoolbox.<name>)`` and docs/python.md.
 """
 import os as _os
 
@@ -14,14 +19,26 @@ __version__ = _core.__version__
 
 
 class Error(RuntimeError):
-    """A plug-in refused the call; the message is the plug-in's."""
+    """A plug-in refused the call, or the host could not make it (memory,
+    loading); the message is the plug-in's or the host's."""
 
 
-class Warning(UserWarning):  # noqa: A001 - the toolbox's warning category
+class ArgumentError(Error, ValueError):
+    """A plug-in refused the values of its arguments (also a ValueError)."""
+
+
+class ArgumentTypeError(Error, TypeError):
+    """An argument of a class or count a plug-in does not take, or text where
+    it reads numbers (also a TypeError)."""
+
+
+class ToolboxWarning(UserWarning):
     """A warning raised by a plug-in (mexWarnMsgTxt)."""
 
 
-ToolboxWarning = Warning
+# The category's earlier name; not exported by ``import *``, where it would
+# shadow the builtin Warning.
+Warning = ToolboxWarning  # noqa: A001
 
 
 class FunctionHandle:
@@ -40,7 +57,7 @@ class FunctionHandle:
         return hash(self.name)
 
 
-_core._set_classes(Error, Warning, FunctionHandle)
+_core._set_classes(Error, ArgumentError, ArgumentTypeError, ToolboxWarning, FunctionHandle)
 
 # An installed copy carries its plug-ins in plugins/; a build tree's module
 # uses the plug-ins of its own build. $MEXHOST_PLUGIN_DIR overrides both.
@@ -70,10 +87,22 @@ def get_num_threads():
     """The number of threads a large plug-in call from this thread uses."""
     return _core._num_threads()
 
-from ._plugins import PLUGINS, ELEMENTWISE, call  # noqa: E402
-from ._plugins import *  # noqa: E402,F401,F403
-from ._plugins import __all__ as _plugin_names  # noqa: E402
+
+from ._plugins import PLUGINS, ELEMENTWISE, UFUNCS, call  # noqa: E402
+from . import _plugins  # noqa: E402
+from . import mex  # noqa: E402
+from . import ufuncs  # noqa: E402
 from .optimize import direct, DirectSearch  # noqa: E402
 
-__all__ = ["Error", "Warning", "ToolboxWarning", "FunctionHandle", "call", "direct", "DirectSearch",
-           "plugin_dir", "list_plugins", "PLUGINS", "ELEMENTWISE"] + list(_plugin_names)
+for _name in _plugins.ENTRIES:
+    if _name in ufuncs.FUNCTIONS:
+        globals()[_name] = ufuncs.FUNCTIONS[_name]
+    elif _name in ("boxpart", "boxpart_batch"):
+        globals()[_name] = getattr(_plugins, _name)
+    else:
+        globals()[_name] = _plugins.checked_form(_name)
+del _name
+
+__all__ = ["Error", "ArgumentError", "ArgumentTypeError", "ToolboxWarning", "FunctionHandle", "call", "direct",
+           "DirectSearch", "plugin_dir", "list_plugins", "set_num_threads", "get_num_threads", "mex", "ufuncs",
+           "PLUGINS", "ELEMENTWISE", "UFUNCS"] + sorted(_plugins.ENTRIES)

@@ -7,7 +7,16 @@ first axis into the row chunks of the first of them, every other axis kept
 whole, and each chunk is one plug-in call on a worker. The other arguments
 (parameters, tables, samples, sizes) go whole to every call. Results are
 dask arrays (a tuple of them with nargout > 1), bit for bit those of one
-in-process call on the whole arrays.
+in-process call on the whole arrays (``mextoolbox.mex.<name>``).
+
+Integer, bool and float32 arrays and NumPy scalars are read as float64.
+Arguments of unknown chunk sizes (after boolean indexing, say) keep their
+chunks: the other row arguments must then be chunked the same way. Scalar
+arguments alone make one task.
+
+The ufuncs (``mextoolbox.gausscum``, the ``*_cdf`` family...) need none of
+this: called on a dask array, a ufunc gives a lazy dask array itself, chunk
+by chunk (NumPy's ``__array_ufunc__``).
 
 Workers import mextoolbox: on a cluster, install the package on every
 worker (docs/python.md).
@@ -43,9 +52,9 @@ def _call_block(name, nargout, row_positions, count_position, *values):
     args = rest
     for pos, block in sorted(zip(row_positions, blocks)):
         args.insert(pos, block)
-    if count_position is not None:
+    if count_position is not None and blocks:
         args[count_position] = float(np.shape(blocks[0])[0])
-    plugin = getattr(_mt, name)
+    plugin = getattr(_mt.mex, name)
     if _mt._core._num_threads_setting() > 0 or os.environ.get("MEXTOOLBOX_NUM_THREADS"):
         out = plugin(*args, nargout=nargout)
     else:
@@ -64,31 +73,61 @@ def _is_rowwise(value, rows):
     return len(shape) >= 1 and shape[0] == rows and (rows != 1 or isinstance(value, da.Array))
 
 
+def _as_double(value):
+    """Integer, bool and float32 arrays (NumPy or Dask) as float64, as the
+    top-level functions read them; anything else unchanged."""
+    if isinstance(value, (da.Array, np.ndarray)) and value.dtype.kind in "biuf" and value.dtype != np.float64:
+        return value.astype(np.float64)
+    if isinstance(value, (bool, np.bool_, np.integer, np.floating)) and not isinstance(value, np.float64):
+        return float(value)
+    return value
+
+
+def _unknown(chunks):
+    return any(isinstance(c, float) and np.isnan(c) for c in chunks)
+
+
 def run(name, *args, nargout=1, rows_per_chunk=None):
     """Calls plug-in ``name`` chunk by chunk along the row axis."""
     positions, count_position = ROW_ARGUMENTS[name]
-    args = list(args)
+    args = [_as_double(a) for a in args]
     candidates = [p for p in positions if p < len(args) and isinstance(args[p], (da.Array, np.ndarray))
                   and np.ndim(args[p]) >= 1]
     if not candidates:
-        raise ValueError("%s: no array argument to split into row chunks" % name)
+        # Scalars only: one call, as a task of its own.
+        probe = getattr(_mt.mex, name)(*args, nargout=nargout)
+        probe = tuple(probe) if nargout > 1 else (probe,)
+        task = dask.delayed(_call_block, pure=True, nout=len(probe))(name, nargout, (), count_position, *args)
+        out = tuple(da.from_delayed(task[k], shape=np.shape(p), dtype=np.asarray(p).dtype)
+                    for k, p in enumerate(probe))
+        return out if nargout > 1 else out[0]
     first = args[candidates[0]]
     rows = first.shape[0]
     row_positions = [p for p in candidates if _is_rowwise(args[p], rows)]
-    if isinstance(first, da.Array):
+    if isinstance(first, da.Array) and _unknown(first.chunks[0]):
+        # Row counts known only once computed: every row argument must be
+        # chunked as the first one, and the chunks stay as they are.
         row_chunks = first.chunks[0]
+        row_positions = [p for p in candidates if isinstance(args[p], da.Array)
+                         and args[p].chunks[0] == row_chunks]
+    elif isinstance(first, da.Array):
+        row_chunks = first.chunks[0]
+        if rows_per_chunk:
+            row_chunks = tuple(min(rows_per_chunk, rows - s) for s in range(0, rows, rows_per_chunk)) or (0,)
     else:
         step = rows_per_chunk or DEFAULT_ROWS_PER_CHUNK
         row_chunks = tuple(min(step, rows - s) for s in range(0, rows, step)) or (0,)
-    if rows_per_chunk and isinstance(first, da.Array):
-        row_chunks = tuple(min(rows_per_chunk, rows - s) for s in range(0, rows, rows_per_chunk)) or (0,)
     pieces = []
     for p in row_positions:
         a = args[p]
         chunks = (row_chunks,) + tuple((n,) for n in np.shape(a)[1:])
-        a = a.rechunk(chunks) if isinstance(a, da.Array) else da.from_array(np.asarray(a), chunks=chunks)
+        if isinstance(a, da.Array):
+            a = a if a.chunks == chunks or _unknown(row_chunks) else a.rechunk(chunks)
+            if _unknown(row_chunks) and a.numblocks[1:] != (1,) * (a.ndim - 1):
+                a = a.rechunk({k: -1 for k in range(1, a.ndim)})
+        else:
+            a = da.from_array(np.asarray(a), chunks=chunks)
         pieces.append(a.to_delayed().ravel())
-    fixed = [a for p, a in enumerate(args) if p not in row_positions]
 
     # The shapes and classes of the outputs, from a call on the first row.
     probe_args = list(args)
@@ -99,7 +138,7 @@ def run(name, *args, nargout=1, rows_per_chunk=None):
         probe_args[count_position] = 1.0
     with warnings.catch_warnings():
         warnings.simplefilter("ignore")
-        probe = getattr(_mt, name)(*probe_args, nargout=nargout)
+        probe = getattr(_mt.mex, name)(*probe_args, nargout=nargout)
     probe = tuple(probe) if nargout > 1 else (probe,)
 
     fixed_positions = [p for p in range(len(args)) if p not in row_positions]
@@ -112,8 +151,7 @@ def run(name, *args, nargout=1, rows_per_chunk=None):
             sample = np.asarray(sample)
             shape = (count,) + sample.shape[1:]
             results[k].append(da.from_delayed(task[k], shape=shape, dtype=sample.dtype))
-    del fixed
-    out = tuple(da.concatenate(parts, axis=0) for parts in results)
+    out = tuple(da.concatenate(parts, axis=0, allow_unknown_chunksizes=True) for parts in results)
     return out if nargout > 1 else out[0]
 
 

@@ -242,18 +242,38 @@ class DirectSearch:
 
     def run(self):
         """Runs until a stopping rule holds; returns the result."""
+        if self._search is None:
+            self._spent()
         return self._step(self._search.run)
 
     def resume(self, maxfun=0, maxiter=0):
         """Continues with a larger evaluation budget and/or iteration limit
         (values below the current ones keep the current ones)."""
         maxfun, maxiter = _whole("maxfun", maxfun or 0, 0), _whole("maxiter", maxiter or 0, 0)
+        if self._search is None:
+            self._spent()
         return self._step(lambda: self._search.resume(maxfun, maxiter))
 
     @property
     def calls(self):
         """Number of kernel calls made so far."""
-        return self._search.calls
+        return self._calls if self._search is None else self._search.calls
+
+    # A pickled search (a direct result returned from a worker process or a
+    # Dask task) keeps its messages and call count; the search state, with
+    # the objective and any pool, stays in the process that ran it, so the
+    # copy cannot resume.
+    def __getstate__(self):
+        return {"_texts": self._texts, "_calls": self.calls}
+
+    def __setstate__(self, state):
+        self.__dict__.update(state)
+        self._search = None
+        self._close = None
+
+    def _spent(self):
+        raise RuntimeError("this DirectSearch was unpickled from another process: it holds the results "
+                           "but not the search state; run a new search to continue")
 
 
 def direct(func, bounds, *, args=(), eps=1e-4, maxfun=None, maxiter=1000, locally_biased=True,

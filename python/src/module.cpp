@@ -8,6 +8,7 @@
 // capsule.
 #include "direct_driver.hpp"
 #include "host_capsule.hpp"
+#include "mex_elementwise.h"
 #include "mexhost.hpp"
 #include "pool.hpp"
 
@@ -16,11 +17,19 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+// NumPy's C API, for the ufuncs (pybind11 covers the arrays).
+#define NPY_NO_DEPRECATED_API NPY_1_7_API_VERSION
+#include <numpy/arrayobject.h>
+#include <numpy/ufuncobject.h>
+
 #include <algorithm>
 #include <chrono>
 #include <complex>
+#include <cfenv>
+#include <cmath>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 #include <string>
 #include <vector>
 
@@ -32,9 +41,11 @@ constexpr int kAligned = 0x0100;
 
 namespace {
 
-py::object g_error_class;   // mextoolbox.Error
-py::object g_warning_class; // mextoolbox.Warning
-py::object g_handle_class;  // mextoolbox.FunctionHandle
+py::object g_error_class;      // mextoolbox.Error
+py::object g_argument_class;   // mextoolbox.ArgumentError (also a ValueError)
+py::object g_type_class;       // mextoolbox.ArgumentTypeError (also a TypeError)
+py::object g_warning_class;    // mextoolbox.ToolboxWarning
+py::object g_handle_class;     // mextoolbox.FunctionHandle
 
 // A Python exception raised inside a callable that a plug-in called: it
 // abandons the plug-in call and is raised again once the call has unwound.
@@ -71,6 +82,8 @@ const py::object &numpy_generic() {
 struct Conversion {
     bool lend_any = false;           // lend data of every class (boxpart state arrays)
     bool lend_float64 = true;        // lend Fortran-ordered float64 data
+    bool as_double = false;          // integer, bool and float32 values become doubles
+    bool numeric_lists = false;      // lists and tuples of numbers become double arrays, not cells
     std::vector<py::object> *keep{}; // Python objects whose data is lent
     int depth = 0;                   // cells within cells so far
 };
@@ -151,21 +164,111 @@ py::array view(const std::vector<size_t> &dims, mxClassID cls, void *data, py::h
     return py::array(dt, shape, strides, data, base);
 }
 
+// Rows of a C-ordered matrix copied per tile of the transposing copy: a
+// tile of rows and columns stays in the first-level cache while its
+// columns are written out as contiguous runs.
+constexpr size_t kTransposeTile = 32;
+// Per-element cost of the copy, for the thread threshold of the plug-ins' pool.
+constexpr double kCopyCostNs = 0.5;
+
+// dst = src for an array of m rows and n elements per row, src in row-major
+// (C) order and dst in column-major (Fortran) order: element c of row i
+// (in C order within the row) goes to dst[i + m * column[c]], column[c]
+// being its position in Fortran order within the row (c itself for a
+// matrix, column == nullptr). Split over threads.
+void transpose_copy(const double *src, double *dst, size_t m, size_t n, const size_t *column) {
+    parallel::for_slices(
+        (m + kTransposeTile - 1) / kTransposeTile, kCopyCostNs * double(kTransposeTile * n),
+        [=](size_t tile_begin, size_t tile_end) {
+            const size_t row_end = std::min(m, tile_end * kTransposeTile);
+            for (size_t i0 = tile_begin * kTransposeTile; i0 < row_end; i0 += kTransposeTile) {
+                const size_t i1 = std::min(row_end, i0 + kTransposeTile);
+                for (size_t j0 = 0; j0 < n; j0 += kTransposeTile) {
+                    const size_t j1 = std::min(n, j0 + kTransposeTile);
+                    for (size_t j = j0; j < j1; ++j) {
+                        double *to = dst + m * (column ? column[j] : j);
+                        for (size_t i = i0; i < i1; ++i) to[i] = src[i * n + j];
+                    }
+                }
+            }
+        });
+}
+
+// For the trailing dimensions `dims` of a C-ordered array: the Fortran-order
+// position of each element, listed in C order.
+std::vector<size_t> fortran_positions(const std::vector<size_t> &dims) {
+    size_t count = 1;
+    for (size_t d : dims) count *= d;
+    std::vector<size_t> position(count), index(dims.size(), 0);
+    for (size_t c = 0; c < count; ++c) {
+        size_t f = 0, stride = 1;
+        for (size_t k = 0; k < dims.size(); ++k) {
+            f += index[k] * stride;
+            stride *= dims[k];
+        }
+        position[c] = f;
+        for (size_t k = dims.size(); k-- > 0;) {
+            if (++index[k] < dims[k]) break;
+            index[k] = 0;
+        }
+    }
+    return position;
+}
+
 ArrayPtr numeric_to_host(py::array a, const Conversion &how) {
     mxClassID cls;
     bool complex;
     if (!class_of_dtype(a.dtype(), cls, complex))
         throw py::type_error("cannot pass a NumPy array of dtype " + std::string(py::str(a.dtype())) +
                              " to a plug-in");
+    // Integer, bool and float32 data read as doubles: NumPy casts in the copy below.
+    const bool cast = how.as_double && !how.lend_any && cls != mxDOUBLE_CLASS;
+    if (cast) cls = mxDOUBLE_CLASS;
     std::vector<size_t> dims = host_dims(a);
-    const bool lendable = !complex && a.size() > 0 && (a.flags() & py::array::f_style) &&
-                          (a.flags() & kAligned) && a.dtype().attr("isnative").cast<bool>();
+    const bool native = (a.flags() & kAligned) && a.dtype().attr("isnative").cast<bool>();
+    const bool lendable = !complex && !cast && a.size() > 0 && (a.flags() & py::array::f_style) && native;
     if (lendable && (how.lend_any || (how.lend_float64 && cls == mxDOUBLE_CLASS))) {
         if (how.lend_any && !a.writeable()) throw py::value_error("the array is read-only");
         how.keep->push_back(a);
         return mexhost::make_borrowed_array(dims, cls, const_cast<void *>(a.data()));
     }
     if (how.lend_any) throw py::value_error("the array is not Fortran-contiguous and writable in native order");
+    // A C-ordered float64 array (NumPy's default layout): one transposing
+    // copy at memory speed, into a buffer NumPy allocates without filling
+    // and lends to the plug-in, or into the host array when the result may
+    // outlive the call.
+    if (!complex && !cast && cls == mxDOUBLE_CLASS && a.ndim() >= 2 && a.size() > 0 && native &&
+        (a.flags() & py::array::c_style)) {
+        const size_t m = size_t(a.shape(0)), n = size_t(a.size()) / m;
+        std::vector<size_t> columns;
+        if (a.ndim() > 2) columns = fortran_positions(std::vector<size_t>(dims.begin() + 1, dims.end()));
+        const size_t *column = columns.empty() ? nullptr : columns.data();
+        const double *src = static_cast<const double *>(a.data());
+        double *dst;
+        py::object buffer;
+        ArrayPtr h;
+        if (how.lend_float64 && how.keep) {
+            std::vector<py::ssize_t> strides;
+            py::ssize_t stride = py::ssize_t(sizeof(double));
+            for (size_t d : dims) {
+                strides.push_back(stride);
+                stride *= py::ssize_t(d);
+            }
+            py::array f(py::dtype("float64"), std::vector<py::ssize_t>(dims.begin(), dims.end()), strides);
+            dst = static_cast<double *>(f.mutable_data());
+            buffer = f;
+        } else {
+            h = mexhost::make_array(dims, cls);
+            dst = mxGetPr(h.get());
+        }
+        {
+            py::gil_scoped_release nogil;
+            transpose_copy(src, dst, m, n, column);
+        }
+        if (h) return h;
+        how.keep->push_back(buffer);
+        return mexhost::make_borrowed_array(dims, cls, dst);
+    }
     // One copy into a host array, done by NumPy through a view of its data.
     ArrayPtr h = mexhost::make_array(dims, cls, complex);
     if (a.size() == 0) return h;
@@ -264,6 +367,20 @@ ArrayPtr sparse_to_host(py::handle obj) {
     }
 }
 
+// Whether obj is a number or a (nested) list or tuple of numbers only.
+bool numeric_leaves(py::handle obj, int depth) {
+    PyObject *v = obj.ptr();
+    if (PyFloat_Check(v) || PyLong_Check(v) || PyComplex_Check(v)) return true; // bool is an int
+    if (py::isinstance(obj, numpy_generic()))
+        return !py::isinstance<py::str>(obj) && !py::isinstance<py::bytes>(obj) &&
+               py::reinterpret_borrow<py::object>(obj).attr("dtype").attr("kind").cast<std::string>().find_first_of(
+                   "biufc") == 0;
+    if (!(PyList_Check(v) || PyTuple_Check(v)) || depth >= kMaxNesting) return false;
+    for (py::handle item : obj)
+        if (!numeric_leaves(item, depth + 1)) return false;
+    return true;
+}
+
 ArrayPtr to_host(py::handle obj, const Conversion &how) {
     // Python floats and ints first: the common scalar arguments.
     if (PyFloat_CheckExact(obj.ptr())) return ArrayPtr(mxCreateDoubleScalar(PyFloat_AS_DOUBLE(obj.ptr())));
@@ -273,6 +390,7 @@ ArrayPtr to_host(py::handle obj, const Conversion &how) {
         return ArrayPtr(mxCreateDoubleScalar(v));
     }
     if (obj.is_none()) return mexhost::make_double(0, 0);
+    if (how.as_double && py::isinstance<py::bool_>(obj)) return ArrayPtr(mxCreateDoubleScalar(obj.ptr() == Py_True ? 1.0 : 0.0));
     if (py::isinstance<py::bool_>(obj)) {
         ArrayPtr h = mexhost::make_array({1, 1}, mxLOGICAL_CLASS);
         *static_cast<uint8_t *>(mxGetData(h.get())) = obj.cast<bool>() ? 1 : 0;
@@ -307,6 +425,13 @@ ArrayPtr to_host(py::handle obj, const Conversion &how) {
             }
             return h;
         }
+        return numeric_to_host(a, how);
+    }
+    if (how.numeric_lists && (py::isinstance<py::list>(obj) || py::isinstance<py::tuple>(obj)) &&
+        numeric_leaves(obj, how.depth)) {
+        // Nested lists of numbers are the array NumPy makes of them.
+        py::array a = numpy().attr("asarray")(obj);
+        if (a.dtype().kind() == 'O') throw py::value_error("the nested lists are ragged: they make no array");
         return numeric_to_host(a, how);
     }
     if (py::isinstance<py::list>(obj) || py::isinstance<py::tuple>(obj)) {
@@ -428,17 +553,39 @@ void report(const mexhost::CallResult &r) {
     for (const auto &w : r.warnings) warn(w, g_warning_class, 3);
 }
 
-[[noreturn]] void raise_error(const std::string &message) {
-    PyErr_SetString(g_error_class.ptr(), message.c_str());
+// The class of a plug-in's refusal, by its message: calls with arguments of
+// the wrong class or count are TypeErrors (ArgumentTypeError), what the
+// host could not do (memory, loading) stays Error, every other refusal is a
+// ValueError (ArgumentError).
+const py::object &error_class_of(const std::string &message) {
+    static const char *const kHostFailures[] = {"Out of memory", "exceeds the maximum possible size",
+                                                "too large to allocate", "Undefined function", "Cannot load plug-in",
+                                                "does not export"};
+    static const char *const kWrongTypes[] = {
+        "inproper type",    "input class",         "must be real",     "must be double",     "must be full",
+        "real inputs",      "Not enough input",    "Too many input",   "Too many output",    "must be passed",
+        "number of input",  "number of output",    "produces only",    "produce only",       "output arguments are",
+        "No input argument", "must be a function", "must be a full double"};
+    for (const char *m : kHostFailures)
+        if (message.find(m) != std::string::npos) return g_error_class;
+    for (const char *m : kWrongTypes)
+        if (message.find(m) != std::string::npos) return g_type_class;
+    return g_argument_class;
+}
+
+[[noreturn]] void raise_as(const py::object &cls, const std::string &message) {
+    PyErr_SetString(cls.ptr(), message.c_str());
     throw py::error_already_set();
 }
+
+[[noreturn]] void raise_error(const std::string &message) { raise_as(error_class_of(message), message); }
 
 // Results of element-wise plug-ins take the shape of their inputs: the
 // host's n x 1 column comes back 1-D when those inputs are at most 1-D, and
 // a 1 x 1 result of scalar inputs as a scalar.
 enum class Follow { Host, OneD, Scalar };
 
-Follow follow_of(const py::tuple &args, const py::handle &positions) {
+Follow follow_of(const py::tuple &args, const py::handle &positions, bool numbers) {
     if (positions.is_none()) return Follow::Host;
     int most = -1;
     for (py::handle p : positions) {
@@ -448,6 +595,8 @@ Follow follow_of(const py::tuple &args, const py::handle &positions) {
         int nd;
         if (PyFloat_Check(v) || PyLong_Check(v) || PyComplex_Check(v) || py::isinstance(v, numpy_generic())) nd = 0;
         else if (py::isinstance<py::array>(v)) nd = int(py::reinterpret_borrow<py::array>(v).ndim());
+        else if (numbers && (PyList_Check(v) || PyTuple_Check(v)) && numeric_leaves(v, 0))
+            nd = numpy().attr("ndim")(py::handle(v)).cast<int>();
         else return Follow::Host;
         if (nd >= 2) return Follow::Host;
         most = std::max(most, nd);
@@ -477,7 +626,10 @@ py::object output_to_python(ArrayPtr a, Follow follow) {
 // Fortran-contiguous arrays); `follow` (None or positions) the arguments
 // whose shape element-wise results take. Returns the output, or the tuple
 // of outputs when nargout > 1.
-py::object call(const std::string &name, int nargout, py::tuple args, py::object lent, py::object follow) {
+// `numbers` (the top-level forms): integer, bool and float32 values are read
+// as doubles and lists of numbers as arrays.
+py::object call(const std::string &name, int nargout, py::tuple args, py::object lent, py::object follow,
+                bool numbers = false) {
     std::vector<py::object> keep;
     std::vector<ArrayPtr> inputs;
     inputs.reserve(args.size());
@@ -488,6 +640,7 @@ py::object call(const std::string &name, int nargout, py::tuple args, py::object
         Conversion how;
         how.keep = &keep;
         how.lend_any = std::find(lent_positions.begin(), lent_positions.end(), k) != lent_positions.end();
+        how.as_double = how.numeric_lists = numbers;
         try {
             inputs.push_back(to_host(args[k], how));
         } catch (const py::value_error &e) {
@@ -499,7 +652,7 @@ py::object call(const std::string &name, int nargout, py::tuple args, py::object
             raise_error(e.what());
         }
     }
-    const Follow shape = follow_of(args, follow);
+    const Follow shape = follow_of(args, follow, numbers);
     mexhost::CallResult r;
     PendingGuard pending;
     {
@@ -516,26 +669,235 @@ py::object call(const std::string &name, int nargout, py::tuple args, py::object
     return std::move(out);
 }
 
+// nargout as an int: a whole number from 0 on (a bool or 1.5 is refused).
+int nargout_of(py::handle value) {
+    PyObject *v = value.ptr();
+    if (PyBool_Check(v) || !PyIndex_Check(v))
+        raise_as(g_type_class, "nargout must be an integer, not " +
+                                   py::str(py::repr(value)).cast<std::string>());
+    const long long n = value.cast<long long>();
+    if (n < 0 || n > 1000) raise_as(g_argument_class, "nargout must be a whole number from 0 on, not " + std::to_string(n));
+    return int(n);
+}
+
+// The element count, NaN-ness of the first element, and column count of a
+// number, array or list of numbers (columns: the product of the dimensions
+// after the first; 1 for scalars and vectors).
+struct Extent {
+    size_t count = 1;
+    size_t columns = 1;
+    bool first_nan = false;
+};
+
+Extent extent_of(py::handle v) {
+    Extent e;
+    if (PyFloat_Check(v.ptr())) {
+        e.first_nan = std::isnan(PyFloat_AS_DOUBLE(v.ptr()));
+        return e;
+    }
+    if (PyLong_Check(v.ptr())) return e;
+    py::array a = numpy().attr("asarray")(v);
+    e.count = size_t(a.size());
+    for (py::ssize_t k = 1; k < a.ndim(); ++k) e.columns *= size_t(a.shape(k));
+    const char kind = a.dtype().kind();
+    if (e.count >= 1 && (kind == 'f' || kind == 'c'))
+        e.first_nan = numpy().attr("isnan")(a.attr("ravel")()[py::int_(0)]).cast<bool>();
+    return e;
+}
+
+bool is_text(py::handle v) {
+    if (py::isinstance<py::str>(v) || py::isinstance<py::bytes>(v)) return true;
+    if (!py::isinstance<py::array>(v)) return false;
+    const char kind = py::reinterpret_borrow<py::array>(v).dtype().kind();
+    return kind == 'U' || kind == 'S';
+}
+
 // A plug-in as a Python callable: plugin(*args, nargout=1).
 struct Plugin {
     std::string name;
     py::object follow; // positions whose shape element-wise results take, or None
     py::object lent;   // positions lent for in-place updates, or None
     int default_nargout = 1;
+    // The top-level form (mextoolbox.<name>) refuses what the host form
+    // (mextoolbox.mex.<name>) would silently ignore or misread, and reads
+    // numbers of any real class and lists of numbers.
+    bool strict = false;
+    std::vector<std::string> inputs;  // argument names, for messages
+    bool reads_text = false;          // some argument may be text
+    std::vector<size_t> one_value;    // parameters the plug-in reads one value of
+    std::string one_value_message;    // the refusal of several values there
+    std::vector<size_t> one_column;   // arguments read from their first column only
+    std::string one_column_message;   // the refusal of several columns there
+    int nan_points = -1;              // argument whose NaN elements give NaN results, or -1
+
+    std::string label(size_t k) const {
+        return k < inputs.size() ? inputs[k] : "argument " + std::to_string(k + 1);
+    }
+
+    void check(const py::tuple &args) const {
+        for (size_t k = 0; k < args.size(); ++k) {
+            py::handle v = args[k];
+            if (PyFloat_CheckExact(v.ptr()) && std::find(one_value.begin(), one_value.end(), k) == one_value.end())
+                continue; // the common case, nothing to refuse
+            if (!reads_text && is_text(v))
+                raise_as(g_type_class, name + ": " + label(k) + " is text (" + py::str(py::repr(v)).cast<std::string>() +
+                                           "); pass a number or an array of numbers");
+            const bool single = std::find(one_value.begin(), one_value.end(), k) != one_value.end();
+            const bool column = std::find(one_column.begin(), one_column.end(), k) != one_column.end();
+            if (!single && !column) continue;
+            if (v.is_none()) raise_as(g_type_class, name + ": " + label(k) + " is None; pass a number");
+            const Extent e = extent_of(v);
+            if (single && e.count != 1) raise_as(g_argument_class, one_value_message);
+            if (single && e.first_nan) raise_as(g_argument_class, name + ": " + label(k) + " is NaN; pass a number");
+            if (column && e.columns > 1) raise_as(g_argument_class, one_column_message);
+        }
+    }
+
+    // NaN where the points argument holds NaN (the host form gives 0 there).
+    py::object nan_where_points_are(const py::tuple &args, py::object out) const {
+        if (nan_points < 0 || size_t(nan_points) >= args.size()) return out;
+        py::handle x = args[size_t(nan_points)];
+        if (PyFloat_Check(x.ptr())) {
+            if (!std::isnan(PyFloat_AS_DOUBLE(x.ptr()))) return out;
+        } else if (PyLong_Check(x.ptr())) {
+            return out;
+        }
+        py::array xs = numpy().attr("asarray")(x, "float64");
+        py::array mask = numpy().attr("isnan")(xs);
+        if (!numpy().attr("any")(mask).cast<bool>()) return out;
+        if (PyFloat_Check(out.ptr())) return py::float_(std::nan(""));
+        py::array o = py::reinterpret_borrow<py::array>(out);
+        if (o.size() != mask.size()) return out;
+        o.attr("reshape")(-1, py::arg("order") = "F")
+            .attr("__setitem__")(mask.attr("reshape")(-1, py::arg("order") = "F"), std::nan(""));
+        return out;
+    }
 
     py::object operator()(py::args args, py::kwargs kwargs) const {
         int nargout = default_nargout;
         if (kwargs.size() > 0) {
             for (auto item : kwargs) {
                 if (py::str(item.first).cast<std::string>() != "nargout")
-                    throw py::type_error(name + "() got an unexpected keyword argument '" +
-                                         py::str(item.first).cast<std::string>() + "'");
-                nargout = item.second.cast<int>();
+                    raise_as(g_type_class, name + "() got an unexpected keyword argument '" +
+                                               py::str(item.first).cast<std::string>() + "'");
+                nargout = nargout_of(item.second);
             }
         }
-        return call(name, nargout, args, lent, follow);
+        if (!strict) return call(name, nargout, args, lent, follow);
+        check(args);
+        py::object out = call(name, nargout, args, lent, follow, true);
+        if (nan_points >= 0 && nargout <= 1) out = nan_where_points_are(args, out);
+        return out;
     }
 };
+
+// ------------------------------------------------------------------ ufuncs
+
+static_assert(std::is_same<npy_intp, ptrdiff_t>::value, "the kernel loops take NumPy's npy_intp");
+
+constexpr int kMaxInputs = MEXTOOLBOX_ELEMENTWISE_MAX_INPUTS;
+// Elements converted per block by the float32 loop.
+constexpr npy_intp kFloatBlock = 256;
+
+// Data of another class through a plug-in's double loop: each block of
+// elements is widened into double buffers, computed, and stored as Out
+// (float32 results are rounded from the double ones).
+template <class In, class Out> void converting_loop(char **args, const npy_intp *dimensions, const npy_intp *steps, void *data) {
+    const auto *d = static_cast<const mextoolbox_elementwise *>(data);
+    const int nin = d->nin;
+    double buffers[kMaxInputs + 1][kFloatBlock];
+    char *block_args[kMaxInputs + 1];
+    npy_intp block_steps[kMaxInputs + 1];
+    for (int k = 0; k <= nin; ++k) {
+        block_args[k] = reinterpret_cast<char *>(buffers[k]);
+        block_steps[k] = npy_intp(sizeof(double));
+    }
+    const npy_intp n = dimensions[0];
+    for (npy_intp start = 0; start < n; start += kFloatBlock) {
+        const npy_intp count = std::min(kFloatBlock, n - start);
+        for (int k = 0; k < nin; ++k) {
+            const char *in = args[k] + start * steps[k];
+            for (npy_intp i = 0; i < count; ++i) {
+                In v;
+                std::memcpy(&v, in + i * steps[k], sizeof v);
+                buffers[k][i] = double(v);
+            }
+        }
+        d->loop(block_args, &count, block_steps, nullptr);
+        std::feclearexcept(FE_ALL_EXCEPT);
+        char *out = args[nin] + start * steps[nin];
+        for (npy_intp i = 0; i < count; ++i) {
+            const Out v = Out(buffers[nin][i]);
+            std::memcpy(out + i * steps[nin], &v, sizeof v);
+        }
+    }
+}
+
+// A plug-in's double loop, then the floating-point status cleared: the
+// kernels give their documented values (NaN, Inf) for every input, so
+// NumPy does not warn about the flags they raise on the way.
+void float64_loop(char **args, const npy_intp *dimensions, const npy_intp *steps, void *data) {
+    static_cast<const mextoolbox_elementwise *>(data)->loop(args, dimensions, steps, nullptr);
+    std::feclearexcept(FE_ALL_EXCEPT);
+}
+
+// The loops of every ufunc, in the order NumPy tries them (the first one
+// every input casts to safely): bool and the narrow integers give double
+// results, float32 gives float32, everything else goes through double.
+struct LoopKind {
+    PyUFuncGenericFunction function;
+    char in, out;
+};
+const LoopKind kLoops[] = {
+    {converting_loop<npy_bool, double>, NPY_BOOL, NPY_DOUBLE},
+    {converting_loop<npy_byte, double>, NPY_BYTE, NPY_DOUBLE},
+    {converting_loop<npy_ubyte, double>, NPY_UBYTE, NPY_DOUBLE},
+    {converting_loop<npy_short, double>, NPY_SHORT, NPY_DOUBLE},
+    {converting_loop<npy_ushort, double>, NPY_USHORT, NPY_DOUBLE},
+    {converting_loop<float, float>, NPY_FLOAT, NPY_FLOAT},
+    {float64_loop, NPY_DOUBLE, NPY_DOUBLE},
+};
+constexpr int kLoopCount = int(sizeof kLoops / sizeof kLoops[0]);
+
+// What NumPy keeps pointers to for the life of a ufunc (never freed: ufuncs
+// live as long as the process, as the plug-ins they call stay loaded).
+struct UfuncTables {
+    PyUFuncGenericFunction functions[kLoopCount];
+    void *data[kLoopCount];
+    char types[kLoopCount * (kMaxInputs + 1)];
+    std::string name;
+};
+
+// The NumPy ufunc of plug-in `plugin`'s exported element-wise kernel, named
+// `name`, with (nin, required, defaults); None when the plug-in exports none.
+py::object make_ufunc(const std::string &plugin, const std::string &name) {
+    const void *symbol;
+    try {
+        symbol = mexhost::plugin_symbol(plugin, MEXTOOLBOX_ELEMENTWISE_SYMBOL);
+    } catch (const mexhost::Error &e) {
+        raise_error(e.what());
+    }
+    if (!symbol) return py::none();
+    auto getter = reinterpret_cast<mextoolbox_elementwise_getter>(const_cast<void *>(symbol));
+    const mextoolbox_elementwise *d = getter();
+    if (!d || d->abi != MEXTOOLBOX_ELEMENTWISE_ABI || d->nin < 1 || d->nin > kMaxInputs || d->required < 1 ||
+        d->required > d->nin || !d->loop)
+        raise_error("plug-in " + plugin + " exports an element-wise kernel this package cannot use");
+    auto *t = new UfuncTables;
+    t->name = name;
+    const int n = std::min(d->nin, kMaxInputs) + 1; // checked above; spelled out for the compiler
+    for (int l = 0; l < kLoopCount; ++l) {
+        t->functions[l] = kLoops[l].function;
+        t->data[l] = const_cast<mextoolbox_elementwise *>(d);
+        for (int k = 0; k < n; ++k) t->types[l * n + k] = k + 1 < n ? kLoops[l].in : kLoops[l].out;
+    }
+    PyObject *u = PyUFunc_FromFuncAndData(t->functions, t->data, t->types, kLoopCount, d->nin, 1, PyUFunc_None,
+                                          t->name.c_str(), nullptr, 0);
+    if (!u) throw py::error_already_set();
+    py::list defaults;
+    for (int k = d->required; k < d->nin; ++k) defaults.append(d->defaults[k]);
+    return py::make_tuple(py::reinterpret_steal<py::object>(u), d->nin, d->required, defaults);
+}
 
 // ------------------------------------------------------------------ DIRECT
 
@@ -677,28 +1039,55 @@ private:
 
 PYBIND11_MODULE(_core, m) {
     m.doc() = "The embedded host of the mextoolbox plug-ins.";
+    if (_import_array() < 0 || _import_umath() < 0) throw py::error_already_set();
+    m.def("_make_ufunc", &make_ufunc, py::arg("plugin"), py::arg("name"));
     m.attr("__version__") = MEXTOOLBOX_VERSION;
-    m.def("_set_classes", [](py::object error, py::object warning, py::object handle) {
+    m.def("_set_classes", [](py::object error, py::object argument, py::object type, py::object warning,
+                             py::object handle) {
         g_error_class = error;
+        g_argument_class = argument;
+        g_type_class = type;
         g_warning_class = warning;
         g_handle_class = handle;
     });
-    m.def("call", &call, py::arg("name"), py::arg("nargout"), py::arg("args"), py::arg("lent") = py::none(),
+    m.def("call", [](const std::string &name, int nargout, py::tuple args, py::object lent, py::object follow) {
+        return call(name, nargout, std::move(args), std::move(lent), std::move(follow));
+    }, py::arg("name"), py::arg("nargout"), py::arg("args"), py::arg("lent") = py::none(),
           py::arg("follow") = py::none(),
           "Calls plug-in NAME with the tuple ARGS; returns the output, or the tuple of outputs when nargout > 1.");
     py::class_<Plugin>(m, "Plugin", py::dynamic_attr())
         .def(py::init([](std::string name, py::object follow, py::object lent, int nargout) {
-                 return Plugin{std::move(name), std::move(follow), std::move(lent), nargout};
+                 Plugin p;
+                 p.name = std::move(name);
+                 p.follow = std::move(follow);
+                 p.lent = std::move(lent);
+                 p.default_nargout = nargout;
+                 return p;
              }),
              py::arg("name"), py::arg("follow") = py::none(), py::arg("lent") = py::none(), py::arg("nargout") = 1)
         .def("__call__", &Plugin::operator())
         .def_readonly("name", &Plugin::name)
+        .def("_set_checks",
+             [](Plugin &p, std::vector<std::string> inputs, bool reads_text, std::vector<size_t> one_value,
+                std::string one_value_message, std::vector<size_t> one_column, std::string one_column_message,
+                int nan_points) {
+                 p.strict = true;
+                 p.inputs = std::move(inputs);
+                 p.reads_text = reads_text;
+                 p.one_value = std::move(one_value);
+                 p.one_value_message = std::move(one_value_message);
+                 p.one_column = std::move(one_column);
+                 p.one_column_message = std::move(one_column_message);
+                 p.nan_points = nan_points;
+             },
+             py::arg("inputs"), py::arg("reads_text"), py::arg("one_value"), py::arg("one_value_message"),
+             py::arg("one_column"), py::arg("one_column_message"), py::arg("nan_points"))
         .def("__repr__", [](const Plugin &p) { return "<mextoolbox plug-in " + p.name + ">"; })
         // Pickled by name (for client.submit and the like): unpickling looks
         // the function up in the receiving process's mextoolbox.
-        .def("__reduce__", [](const Plugin &p) {
-            return py::make_tuple(py::module_::import("builtins").attr("getattr"),
-                                  py::make_tuple(py::module_::import("mextoolbox"), p.name));
+        .def("__reduce__", [](py::object self) {
+            return py::make_tuple(py::module_::import("mextoolbox._plugins").attr("_resolve"),
+                                  py::make_tuple(self.attr("__module__"), self.attr("__name__")));
         });
     m.def("set_plugin_dir", &mexhost::set_plugin_dir);
     m.def("plugin_dir", &mexhost::plugin_dir);
@@ -749,6 +1138,29 @@ PYBIND11_MODULE(_core, m) {
         mexhost::call(name, nargout, in); // loads the plug-in
         const auto t0 = std::chrono::steady_clock::now();
         for (int k = 0; k < repeats; ++k) mexhost::call(name, nargout, in);
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / repeats;
+    });
+    // Benchmark support: seconds per run of plug-in NAME's exported
+    // element-wise loop over float64 arrays ARGS (contiguous, broadcast
+    // already) into OUT, called from C++ (the peer of a ufunc call).
+    m.def("_time_loop", [](const std::string &name, std::vector<py::array_t<double, py::array::c_style>> args,
+                           py::array_t<double, py::array::c_style> out, int repeats) {
+        const void *symbol = mexhost::plugin_symbol(name, MEXTOOLBOX_ELEMENTWISE_SYMBOL);
+        if (!symbol) throw py::value_error(name + " exports no element-wise kernel");
+        const auto *d = reinterpret_cast<mextoolbox_elementwise_getter>(const_cast<void *>(symbol))();
+        if (int(args.size()) != d->nin) throw py::value_error("the kernel takes " + std::to_string(d->nin) + " inputs");
+        std::vector<char *> pointers;
+        std::vector<ptrdiff_t> steps;
+        for (auto &a : args) {
+            pointers.push_back(reinterpret_cast<char *>(a.mutable_data()));
+            steps.push_back(a.size() == 1 ? 0 : ptrdiff_t(sizeof(double)));
+        }
+        pointers.push_back(reinterpret_cast<char *>(out.mutable_data()));
+        steps.push_back(ptrdiff_t(sizeof(double)));
+        const ptrdiff_t n = ptrdiff_t(out.size());
+        py::gil_scoped_release nogil;
+        const auto t0 = std::chrono::steady_clock::now();
+        for (int k = 0; k < repeats; ++k) d->loop(pointers.data(), &n, steps.data(), nullptr);
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / repeats;
     });
     m.def("_roundtrip", [](py::object value) {

@@ -37,9 +37,15 @@ names = mextoolbox.list_plugins()
 assert names == sorted(mextoolbox.PLUGINS), names
 for name in names:
     try:
-        getattr(mextoolbox, name)()
+        getattr(mextoolbox.mex, name)()
     except mextoolbox.Error:
         pass  # every plug-in refuses a call without arguments, with its own message
+# The ufuncs, the docstrings made from the help texts, the stubs and their marker.
+assert set(mextoolbox.ufuncs.FUNCTIONS) == set(mextoolbox.UFUNCS), mextoolbox.ufuncs.FUNCTIONS
+here = os.path.dirname(mextoolbox.__file__)
+for f in ("py.typed", "__init__.pyi", "mex.pyi", "ufuncs.pyi", os.path.join("help", "gausscum.m")):
+    assert os.path.exists(os.path.join(here, f)), f
+assert "Examples" in mextoolbox.gausscum.__doc__ and "Parameters" in mextoolbox.mex.batchsolve.__doc__
 p = mextoolbox.gausscum(np.array([-1.96, 0.0, 1.96]))
 assert abs(p[1] - 0.5) == 0 and p.shape == (3,)
 res = mextoolbox.direct(lambda x: float(np.sum((x - 0.3) ** 2)), [(-1, 1), (-1, 1)], maxfun=300)

@@ -147,7 +147,7 @@ def test_fortran_float64_is_read_in_place_and_outputs_are_not_copied():
     x = np.asfortranarray(np.linspace(-3, 3, 12).reshape(3, 4))
     h = host(x)
     assert h["dims"] == [3, 4]
-    p = mextoolbox.gausscum(x)
+    p = mextoolbox.mex.gausscum(x)
     assert p.flags.f_contiguous and p.base is not None and not p.flags.owndata
     # The host array behind p lives as long as p.
     before = _core.live_array_count()
@@ -158,21 +158,20 @@ def test_fortran_float64_is_read_in_place_and_outputs_are_not_copied():
 def test_unconvertible_values_are_type_errors():
     for value in (object(), b"bytes", np.array(["ab"]), np.zeros(2, dtype=np.float16), {1: 2}):
         with pytest.raises(TypeError):
-            mextoolbox.gausscum(value)
+            mextoolbox.mex.gausscum(value)
     loop = []
     loop.append(loop)
     with pytest.raises(ValueError, match="nested"):
-        mextoolbox.gausscum(loop)
+        mextoolbox.mex.gausscum(loop)
     with pytest.raises(OverflowError):
-        mextoolbox.gausscum(10**400)
+        mextoolbox.mex.gausscum(10**400)
 
 
 def test_elementwise_results_follow_the_input_shape():
     for x in (np.linspace(-2, 2, 7), np.zeros(0), np.ones((2, 3)), np.ones((2, 1, 3)), np.float64(0.3),
               np.array(0.3), np.ones((1, 1))):
-        assert np.shape(mextoolbox.gausscum(x)) == np.shape(x)
-        assert np.shape(mextoolbox.gaussquant(x)) == np.shape(x)
-        assert np.shape(mextoolbox.digamma(x)) == np.shape(x)
+        for f in (mextoolbox.mex.gausscum, mextoolbox.mex.gaussquant, mextoolbox.mex.digamma, mextoolbox.gausscum):
+            assert np.shape(f(x)) == np.shape(x)
     x = np.array([0.5, 1.0, 2.0])
     assert mextoolbox.gamma_lower(x, 2.0).shape == (3,)
     assert mextoolbox.chisquare_lower(x[:, None], 2.0).shape == (3, 1)
@@ -198,7 +197,7 @@ def test_numpy_stack_of_matrices_is_the_batch_layout():
 def test_errors_warnings_and_printed_text(capsys):
     assert issubclass(mextoolbox.Error, RuntimeError)
     with pytest.raises(mextoolbox.Error, match="^Too many input arguments.$"):
-        mextoolbox.gausscum(1, 2)
+        mextoolbox.mex.gausscum(1, 2)
     with pytest.raises(mextoolbox.Error, match="Undefined function"):
         mextoolbox.call("no_such_plugin", 1.0)
     with pytest.warns(mextoolbox.Warning, match="Matrix is singular to working precision"):
@@ -260,22 +259,46 @@ def as_python_callables(value):
     return value
 
 
+def snapshot(value):
+    """A deep copy of the arrays in a value, to check that calls leave them alone."""
+    if isinstance(value, np.ndarray):
+        return value.copy()
+    if isinstance(value, list):
+        return [snapshot(v) for v in value]
+    return value
+
+
+def same_values(a, b):
+    if isinstance(a, np.ndarray):
+        return isinstance(b, np.ndarray) and a.dtype == b.dtype and np.array_equal(a, b, equal_nan=a.dtype.kind in "fc")
+    if isinstance(a, list):
+        return len(a) == len(b) and all(same_values(x, y) for x, y in zip(a, b))
+    return True
+
+
+@pytest.mark.parametrize("form", ["mex", "top"])
 @pytest.mark.parametrize("name", sorted(mextoolbox.PLUGINS))
-def test_generated_calls_through_python(name):
-    """The generated-input harness's argument lists, through the Python
-    layer: every call returns or raises a Python exception, never crashes,
-    and leaves no host array or block behind."""
+def test_generated_calls_through_python(name, form):
+    """The generated-input harness's argument lists, through the host form
+    and the top-level form (a ufunc takes no nargout): every call returns or
+    raises a Python exception, never crashes, leaves its inputs unchanged
+    (boxpart's state arrays aside) and no host array or block behind."""
     arrays, blocks = _core.live_array_count(), _core.live_block_count()
     calls = mextoolbox_testsupport.generated_calls(zlib.crc32(name.encode()), 500, 8)
-    function = getattr(mextoolbox, name)
+    function = getattr(mextoolbox.mex if form == "mex" else mextoolbox, name)
+    keywords = (lambda nargout: {}) if name in mextoolbox.UFUNCS and form == "top" else (
+        lambda nargout: {"nargout": nargout})
     for args, nargout, description in calls:
         args = [as_python_callables(a) for a in args]
+        before = snapshot(args)
         try:
             with warnings.catch_warnings():
                 warnings.simplefilter("ignore")
-                function(*args, nargout=nargout)
+                function(*args, **keywords(nargout))
         except (mextoolbox.Error, ObjectiveFailed, TypeError, ValueError):
             pass
-        del args
+        if not name.startswith("boxpart"):
+            assert same_values(before, args), description
+        del args, before
     del calls
     assert (_core.live_array_count(), _core.live_block_count()) == (arrays, blocks)

@@ -33,7 +33,7 @@ def references():
 
 def python_json(name, nargout, texts, capsys):
     args = [mextoolbox_testsupport.literal(t) for t in texts]
-    function = mextoolbox.boxpart if name == "boxpart" else getattr(mextoolbox, name)
+    function = getattr(mextoolbox.mex, name)
     capsys.readouterr()
     with warnings.catch_warnings(record=True) as caught:
         warnings.simplefilter("always")
@@ -45,7 +45,7 @@ def python_json(name, nargout, texts, capsys):
     if nargout == 0:
         outputs = [] if result is None else [result]
     obj = {"outputs": [to_json(o) for o in outputs],
-           "warnings": [str(w.message) for w in caught if issubclass(w.category, mextoolbox.Warning)],
+           "warnings": [str(w.message) for w in caught if issubclass(w.category, mextoolbox.ToolboxWarning)],
            "printed": capsys.readouterr().out}
     return obj, caught, obj["printed"]
 

@@ -89,7 +89,7 @@ def same_bits(a, b):
 @pytest.mark.parametrize("name", sorted(CASES))
 def test_on_two_worker_processes_bit_for_bit(client, name):
     args, nargout = CASES[name]
-    reference = getattr(mt, name)(*args, nargout=nargout)
+    reference = getattr(mt.mex, name)(*args, nargout=nargout)
     # Arrays of M rows become dask arrays, except for a few functions that
     # are given NumPy arrays (wrapped into chunks by mextoolbox.dask).
     numpy_only = name in ("euoption", "lookup", "tpolybasis")
@@ -112,5 +112,18 @@ def test_plain_functions_travel_to_workers(client):
 def test_errors_surface_before_the_graph_runs():
     with pytest.raises(mt.Error):
         mtd.batchsolve(da.ones((10, 3), chunks=5), np.ones((10, 4)))
-    with pytest.raises(ValueError):
-        mtd.gausscum(2.0)
+    with pytest.raises(mt.Error):
+        mtd.gausscum("2.0")
+
+
+def test_float32_scalars_and_unknown_chunk_sizes(client):
+    x = np.linspace(-3, 3, 101)
+    dx = da.from_array(x, chunks=25)
+    assert same_bits(mtd.gausscum(dx.astype(np.float32)).compute(), mt.mex.gausscum(x.astype(np.float32).astype(float)))
+    assert mtd.gausscum(0.5).compute() == mt.gausscum(0.5)
+    kept = dx[dx > 0]  # chunk sizes unknown until computed
+    assert same_bits(client.compute(mtd.gausscum(kept), sync=True), mt.mex.gausscum(x[x > 0]))
+    b, a = np.ones((101, 2)), np.tile([2.0, 0, 0, 4], (101, 1))
+    db, dA = da.from_array(b, chunks=(25, 2)), da.from_array(a, chunks=(25, 4))
+    got = mtd.batchsolve(db[dx > 0], dA[dx > 0]).compute()
+    assert same_bits(got, mt.mex.batchsolve(b[x > 0], a[x > 0]))

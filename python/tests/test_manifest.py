@@ -10,7 +10,8 @@ import mextoolbox.dask as mtd
 ENTRIES = mt._plugins.ENTRIES
 
 SIGNATURES = [
-    (mt.gausscum, "(X, /, *, nargout=1)"),
+    (mt.gausscum, "(X, /, *, out=None, **kwargs)"),
+    (mt.mex.gausscum, "(X, /, *, nargout=1)"),
     (mt.amoption, "(sigma, S, K, r, delta, T, put=<omitted>, /, *, nargout=1)"),
     (mt.batchminmax, "(x, xl, xu, fx, J=<omitted>, /, *, nargout=1)"),
     (mt.boxpart, "(objective, box_width, root_center, parent, offset, cut_dim, level, fval, level_size, "

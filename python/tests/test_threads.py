@@ -78,13 +78,13 @@ def test_fork_after_use():
 
 def test_dask_tasks_run_on_one_thread(monkeypatch):
     seen = []
-    real = mt.gausscum
+    real = mt.mex.gausscum
 
     def spy(*args, nargout=1):
         seen.append(mt.get_num_threads())
         return real(*args, nargout=nargout)
 
-    monkeypatch.setattr(mt, "gausscum", spy)
+    monkeypatch.setattr(mt.mex, "gausscum", spy)
     monkeypatch.delenv("MEXTOOLBOX_NUM_THREADS", raising=False)
     mt.set_num_threads(None)
     mtd._call_block("gausscum", 1, (0,), None, BIG_X[:100])
