@@ -1,8 +1,9 @@
-// The Student t and negative binomial kernels against the mpmath tables
+// The normal, Student t and negative binomial kernels against the mpmath tables
 // (tests/data/dist/), their conventions at the ends of the domains, and
 // the exactness of the discrete quantiles.
 #include "dist_table.hpp"
 #include "negbinomial_functions.hpp"
+#include "normal_functions.hpp"
 #include "parameter_memo.hpp"
 #include "studentt_functions.hpp"
 
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <ostream>
 #include <limits>
 #include <string>
 
@@ -31,6 +33,8 @@ struct Bound {
     double median_error;  // median relative error allowed
     Kernel inverse;       // for a quantile: its distribution function (p side), else null
 };
+
+void PrintTo(const Bound &b, std::ostream *os) { *os << b.function; }
 
 Kernel t_kernel(double (*f)(double, double, dist::ParameterMemos *)) {
     return [f](const Args &a, dist::ParameterMemos *m) { return f(a[0], a[1], m); };
@@ -75,12 +79,18 @@ TEST_P(Tables, WithinBoundsAndTheSameWithMemories) {
                 s.median);
 }
 
+const Kernel kNCdf = nb_kernel(dist::normal_cdf), kNSf = nb_kernel(dist::normal_sf);
 const Kernel kTCdf = t_kernel(dist::studentt_cdf), kTSf = t_kernel(dist::studentt_sf);
 const Kernel kNbCdf = nb_kernel(dist::negbinomial_cdf), kNbSf = nb_kernel(dist::negbinomial_sf);
 
 INSTANTIATE_TEST_SUITE_P(
     Kernels, Tables,
-    ::testing::Values(Bound{"studentt", "studentt_cdf", kTCdf, 1e-13, 1e-16, nullptr},
+    ::testing::Values(Bound{"normal", "normal_cdf", kNCdf, 1e-13, 1e-16, nullptr},
+                      Bound{"normal", "normal_sf", kNSf, 1e-13, 1e-16, nullptr},
+                      Bound{"normal", "normal_pdf", nb_kernel(dist::normal_pdf), 1e-15, 2e-16, nullptr},
+                      Bound{"normal", "normal_ppf", nb_kernel(dist::normal_ppf), 1e-15, 2e-16, kNCdf},
+                      Bound{"normal", "normal_isf", nb_kernel(dist::normal_isf), 1e-15, 2e-16, kNSf},
+                      Bound{"studentt", "studentt_cdf", kTCdf, 1e-13, 1e-16, nullptr},
                       Bound{"studentt", "studentt_sf", kTSf, 1e-13, 1e-16, nullptr},
                       Bound{"studentt", "studentt_pdf", t_kernel(dist::studentt_pdf), 1e-13, 4e-16, nullptr},
                       Bound{"studentt", "studentt_ppf", t_kernel(dist::studentt_ppf), 1e-13, 4e-16, kTCdf},
