@@ -29,6 +29,8 @@ constexpr double kStirlingDf = 16.0;
 // the relative accuracy of a quantile near 0.
 constexpr double kCentralFrom = 0.25;
 constexpr int kMaxSteps = 60;
+// From here on the quantile is Fisher's expansion about the normal one.
+constexpr double kFisherDf = 1e7;
 // The tail's power series: where it is used, and when it stops.
 constexpr double kSeriesMaxX = 0.1;
 constexpr double kSeriesMaxXTiny = 0.75; // when the tail is below kTinyTail
@@ -237,8 +239,9 @@ double positive_quantile(double q, double central, double df, ParameterMemos *me
         const double m = mass_at(t, log_m);
         if (std::isnan(m)) return kNaN;
         // Near the root with the cancellation taken exactly.
-        const double g = (m > 0.5 * target && m < 2.0 * target) ? std::log1p((m - target) / target)
-                                                                 : log_m - log_target;
+        const double g = (m > 0.5 * target && m < 2.0 * target && target > kTinyTail)
+                             ? std::log1p((m - target) / target)
+                             : log_m - log_target;
         const BetaArgument arg = t_beta_argument(t, df);
         if (g == 0.0) return t;
         if (sigma * g < 0.0) lo = t; else hi = t;
@@ -264,6 +267,19 @@ double positive_quantile(double q, double central, double df, ParameterMemos *me
     return t;
 }
 
+// Fisher's expansion of the t quantile in the normal one z, to the term in
+// 1/df^4 (Abramowitz and Stegun 26.7.5): for df >= kFisherDf the next term
+// is below 1e-19 of t for every z of a double probability (|z| <= 38.5).
+double fisher_expansion(double z, double df) {
+    const double z2 = z * z;
+    const double g1 = (z2 + 1.0) * z / 4.0;
+    const double g2 = ((5.0 * z2 + 16.0) * z2 + 3.0) * z / 96.0;
+    const double g3 = (((3.0 * z2 + 19.0) * z2 + 17.0) * z2 - 15.0) * z / 384.0;
+    const double g4 = ((((79.0 * z2 + 776.0) * z2 + 1482.0) * z2 - 1920.0) * z2 - 945.0) * z / 92160.0;
+    const double v = 1.0 / df;
+    return z + (((g4 * v + g3) * v + g2) * v + g1) * v;
+}
+
 } // namespace
 
 double studentt_cdf(double x, double df, ParameterMemos *memos) {
@@ -287,6 +303,7 @@ double studentt_isf(double q, double df, ParameterMemos *memos) {
     if (q == 1.0) return -kInf;
     if (df == kInf) return standard_normal_upper_quantile(q);
     if (q == 0.5) return 0.0;
+    if (df >= kFisherDf) return fisher_expansion(standard_normal_upper_quantile(q), df);
     // By symmetry, with each probability taken where it is exact: q in
     // the upper tail, 1/2 - q near the median, 1 - q in the lower tail.
     if (q > 0.5) return -positive_quantile(1.0 - q, q - 0.5, df, memos);

@@ -48,7 +48,8 @@ Kernel nb_kernel(double (*f)(double, double, double, dist::ParameterMemos *)) {
 // the probability at the computed x is close to the one asked for.
 double quantile_error(const Bound &b, const disttable::Row &row, double got) {
     const double e = disttable::relative_error(got, row.expected);
-    if (!b.inverse || e <= b.max_error) return e;
+    // A subnormal probability cannot tell neighbouring quantiles apart.
+    if (!b.inverse || e <= b.max_error || row.args[0] < std::numeric_limits<double>::min()) return e;
     Args at = row.args;
     at[0] = got;
     const double back = b.inverse(at, nullptr);
