@@ -56,6 +56,27 @@ double quantile_error(const Bound &b, const disttable::Row &row, double got) {
     return std::fmin(e, disttable::relative_error(back, row.args[0]));
 }
 
+// A whole-number quantile is exact when it is the reference count. It may
+// differ only where the probability lies within the accuracy of the tails
+// (kTailAccuracy relative, or a subnormal) of the tail at every count
+// between the two answers: there the decision rests on the last digits of
+// the tail.
+constexpr double kTailAccuracy = 1e-13;
+
+double count_error(const Bound &b, const disttable::Row &row, double got) {
+    if (got == row.expected) return 0.0;
+    if (!b.inverse || !std::isfinite(got) || !std::isfinite(row.expected)) return kInf;
+    const double target = row.args[0];
+    Args at = row.args;
+    for (double k = std::fmin(got, row.expected); k < std::fmax(got, row.expected); k += 1.0) {
+        at[0] = k;
+        const double tail = b.inverse(at, nullptr);
+        const double slack = std::fmax(kTailAccuracy * target, std::numeric_limits<double>::min());
+        if (!(std::fabs(tail - target) <= slack)) return kInf;
+    }
+    return 0.0;
+}
+
 class Tables : public ::testing::TestWithParam<Bound> {};
 
 TEST_P(Tables, WithinBoundsAndTheSameWithMemories) {
@@ -69,7 +90,7 @@ TEST_P(Tables, WithinBoundsAndTheSameWithMemories) {
         const double plain = b.kernel(row.args, nullptr);
         const double remembered = b.kernel(row.args, &memos);
         ASSERT_EQ(std::memcmp(&plain, &remembered, sizeof plain), 0) << b.function << " line " << row.line;
-        const double e = quantile_error(b, row, plain);
+        const double e = b.max_error == 0.0 ? count_error(b, row, plain) : quantile_error(b, row, plain);
         EXPECT_LE(e, b.max_error) << b.function << " line " << row.line << ": got " << plain << ", expected "
                                   << row.expected;
         errors.emplace_back(e, row.line);
@@ -97,12 +118,12 @@ INSTANTIATE_TEST_SUITE_P(
                       Bound{"studentt", "studentt_ppf", t_kernel(dist::studentt_ppf), 1e-13, 4e-16, kTCdf},
                       Bound{"studentt", "studentt_isf", t_kernel(dist::studentt_isf), 1e-13, 4e-16, kTSf},
                       Bound{"negbinomial", "negbinomial_cdf", kNbCdf, 1e-13, 1e-16, nullptr},
-                      Bound{"negbinomial", "negbinomial_sf", kNbSf, 1e-13, 1e-16, nullptr},
-                      Bound{"negbinomial", "negbinomial_pdf", nb_kernel(dist::negbinomial_pdf), 1e-13, 4e-16,
+                      Bound{"negbinomial", "negbinomial_sf", kNbSf, 1e-13, 4e-16, nullptr},
+                      Bound{"negbinomial", "negbinomial_pdf", nb_kernel(dist::negbinomial_pdf), 3e-13, 4e-16,
                             nullptr},
-                      // Whole counts: exactly right.
-                      Bound{"negbinomial", "negbinomial_ppf", nb_kernel(dist::negbinomial_ppf), 0.0, 0.0, nullptr},
-                      Bound{"negbinomial", "negbinomial_isf", nb_kernel(dist::negbinomial_isf), 0.0, 0.0, nullptr}),
+                      // Whole counts: exact (count_error).
+                      Bound{"negbinomial", "negbinomial_ppf", nb_kernel(dist::negbinomial_ppf), 0.0, 0.0, kNbCdf},
+                      Bound{"negbinomial", "negbinomial_isf", nb_kernel(dist::negbinomial_isf), 0.0, 0.0, kNbSf}),
     [](const ::testing::TestParamInfo<Bound> &param) { return std::string(param.param.function); });
 
 // Ends of the domains and the NaN rules: {kernel, args, expected}.

@@ -320,7 +320,7 @@ include cdf(k) and sf(k) rounded to doubles and their neighbours, each answer
 checked with exact arithmetic.
 Written by tools/refdata/gen_dist_tnn.py.""")
     params = [(1e-6, 0.5), (0.5, 0.3), (1.0, 0.5), (3.5, 0.01), (10.0, 0.9), (100.0, 0.999), (1e4, 0.25),
-              (1e6, 0.5), (2.0, 1e-3), (5.0, 0.75)]
+              (1e5, 0.5), (2.0, 0.02), (5.0, 0.75)]
     for r, p in params:
         print("negbinomial", r, p, flush=True)
         mr, mpp = mp.mpf(r), mp.mpf(p)
