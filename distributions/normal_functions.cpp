@@ -16,17 +16,17 @@ bool valid_parameters(double mu, double sigma) { return std::isfinite(mu) && sig
 
 double normal_cdf(double x, double mu, double sigma, ParameterMemos *) {
     if (!valid_parameters(mu, sigma)) return std::numeric_limits<double>::quiet_NaN();
-    return special::normal_cdf((x - mu) / sigma);
+    return standard_normal_sf((mu - x) / sigma);
 }
 
 double normal_sf(double x, double mu, double sigma, ParameterMemos *) {
     if (!valid_parameters(mu, sigma)) return std::numeric_limits<double>::quiet_NaN();
-    return special::normal_cdf((mu - x) / sigma);
+    return standard_normal_sf((x - mu) / sigma);
 }
 
 double normal_pdf(double x, double mu, double sigma, ParameterMemos *) {
     if (!valid_parameters(mu, sigma)) return std::numeric_limits<double>::quiet_NaN();
-    return standard_normal_pdf((x - mu) / sigma) / sigma;
+    return standard_normal_pdf((x - mu) / sigma, 1.0 / sigma);
 }
 
 double normal_ppf(double p, double mu, double sigma, ParameterMemos *) {

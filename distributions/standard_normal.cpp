@@ -19,6 +19,10 @@ constexpr double kCentralSquare = 0.180625;
 // The two tail regions meet at r = sqrt(-ln(tail)) = 5 (tail about 1.4e-11).
 constexpr double kTailSplit = 5.0;
 constexpr double kNearShift = 1.6;
+// Above this z^2, exp(-z^2/2) comes close to the subnormal range.
+constexpr double kSplitSquare = 1400.0;
+// From this z on the upper tail takes the scaled form.
+constexpr double kScaledTailFrom = 2.0;
 // Beyond this |z| the density is below half the smallest subnormal.
 constexpr double kPdfZero = 40.0;
 
@@ -74,15 +78,30 @@ double central_quantile(double d) { return d * rational(kCentralNum, kCentralDen
 
 } // namespace
 
-double standard_normal_pdf(double z) {
+double standard_normal_pdf(double z, double factor) {
     // exp(-(zz + err)/2) = exp(-zz/2) (1 - err/2), err the exact rounding
     // error of zz = z*z (|err| <= ulp(zz)/2, so the second order is far
     // below the rounding of the result).
     if (!(std::fabs(z) < kPdfZero)) return std::isnan(z) ? z : 0.0;
     const double zz = z * z;
     const double err = std::fma(z, z, -zz);
+    const double scale = (special::kRecipSqrt2Pi * factor) * (1.0 - 0.5 * err);
+    if (zz < kSplitSquare) return scale * std::exp(-0.5 * zz);
+    // exp(-zz/2) would be subnormal before the factor: two halves, each
+    // applied to a normal number, the last product rounding once.
+    const double half = std::exp(-0.25 * zz);
+    return (scale * half) * half;
+}
+
+double standard_normal_sf(double z) {
+    // From here on erfc(z/sqrt 2) would carry the rounding of z/sqrt 2
+    // magnified by z^2.
+    if (!(z > kScaledTailFrom)) return 0.5 * special::erfc(z * special::kRecipSqrt2);
+    if (z > kPdfZero) return 0.0;
+    const double zz = z * z;
+    const double err = std::fma(z, z, -zz);
     const double e = std::exp(-0.5 * zz);
-    return (special::kRecipSqrt2Pi * e) * (1.0 - 0.5 * err);
+    return (0.5 * special::erfcx(z * special::kRecipSqrt2)) * e * (1.0 - 0.5 * err);
 }
 
 double standard_normal_upper_quantile(double q) {

@@ -12,10 +12,18 @@
 
 namespace dist {
 
-// phi(z) = exp(-z^2/2)/sqrt(2 pi), with the rounding error of z^2 taken
-// into account, so that the result is accurate to a few ulps for every
-// double z (0 beyond |z| = 38.6); NaN gives NaN.
-double standard_normal_pdf(double z);
+// factor phi(z) = factor exp(-z^2/2)/sqrt(2 pi), with the rounding error
+// of z^2 taken into account and no intermediate underflow, so that the
+// result is accurate to a few ulps for every double z (0 beyond |z| = 40);
+// NaN gives NaN. factor > 0 (1/sigma for a scaled density).
+double standard_normal_pdf(double z, double factor = 1.0);
+
+// P(Z > z). Beyond |z| = 2 (in the smaller tail) as
+// erfcx(z/sqrt 2) exp(-z^2/2)/2 with the square's rounding error taken
+// into account, so that the tail keeps its relative accuracy, a few ulps,
+// until it underflows (z about 38.5); elsewhere erfc(z/sqrt 2)/2. NaN
+// gives NaN.
+double standard_normal_sf(double z);
 
 // z with Phi(z) = p. 0 gives -Inf, 1 gives +Inf; outside [0, 1] or NaN
 // gives NaN.

@@ -29,6 +29,8 @@ constexpr double kStirlingDf = 16.0;
 // the relative accuracy of a quantile near 0.
 constexpr double kCentralFrom = 0.25;
 constexpr int kMaxSteps = 60;
+// From here on the quantile is Fisher's expansion about the normal one.
+constexpr double kFisherDf = 1e7;
 // The tail's power series: where it is used, and when it stops.
 constexpr double kSeriesMaxX = 0.1;
 constexpr double kSeriesMaxXTiny = 0.75; // when the tail is below kTinyTail
@@ -94,7 +96,12 @@ double log_far_tail(double t, double df, ParameterMemos *memos) {
 // Both tails of T at t (student_t_tails, with large |t| through the
 // overflow-free arguments).
 Tails t_tails(double t, double df, ParameterMemos *memos) {
-    if (std::fabs(t) <= kLargeT || df == kInf) return student_t_tails(t, df, memos);
+    // The normal limit with the square of t taken exactly (standard_normal.hpp).
+    if (df == kInf) {
+        if (std::isnan(t)) return failed_tails();
+        return Tails{standard_normal_sf(-t), standard_normal_sf(t)};
+    }
+    if (std::fabs(t) <= kLargeT) return student_t_tails(t, df, memos);
     // Far out, where x = df/(df + t^2) may underflow: the series.
     const double far = std::exp(log_far_tail(std::fabs(t), df, memos));
     const double near = 0.5 + (0.5 - far);
@@ -198,27 +205,44 @@ double positive_quantile(double q, double central, double df, ParameterMemos *me
     const double max_t = std::numeric_limits<double>::max();
     double lo = 0.0, hi = kInf; // t below lo is too small, above hi too large
     if (!(t > 0.0)) t = 1.0;
+    // The mass m at t (the tail, or the central mass 1/2 - tail) and ln m;
+    // where x is small, from the series of the tail in logarithms (the
+    // central mass then as -expm1(ln(2 tail))/2, which keeps its digits).
+    auto mass_at = [&](double at, double &log_m) {
+        const BetaArgument arg = t_beta_argument(at, df);
+        if (arg.x <= kSeriesMaxX || (tail && target < kTinyTail && arg.x <= kSeriesMaxXTiny)) {
+            const double log_tail = log_far_tail(at, df, memos);
+            if (tail) {
+                log_m = log_tail;
+                return std::exp(log_tail);
+            }
+            const double m = -0.5 * std::expm1(log_tail + special::kLn2);
+            log_m = std::log(m);
+            return m;
+        }
+        const Tails two = two_sided_tails(at, df, memos);
+        if (!two.ok()) return kNaN;
+        const double m = tail ? 0.5 * two.lower : 0.5 * two.upper;
+        log_m = std::log(m);
+        return m;
+    };
     for (int step = 0; step < kMaxSteps; ++step) {
         if (t > max_t) {
             // Is the quantile beyond the largest double?
-            const double log_m = log_far_tail(max_t, df, memos);
-            if (log_m > log_target) return kInf;
+            double log_top = 0.0;
+            mass_at(max_t, log_top);
+            if (sigma * (log_top - log_target) < 0.0) return kInf;
             t = max_t;
         }
-        // ln m - ln target, m the tail or the central mass at t.
-        double g, log_m;
+        // G = ln m - ln target.
+        double log_m;
+        const double m = mass_at(t, log_m);
+        if (std::isnan(m)) return kNaN;
+        // Near the root with the cancellation taken exactly.
+        const double g = (m > 0.5 * target && m < 2.0 * target && target > kTinyTail)
+                             ? std::log1p((m - target) / target)
+                             : log_m - log_target;
         const BetaArgument arg = t_beta_argument(t, df);
-        if (tail && (arg.x <= kSeriesMaxX || (target < kTinyTail && arg.x <= kSeriesMaxXTiny))) {
-            log_m = log_far_tail(t, df, memos);
-            g = log_m - log_target;
-        } else {
-            const Tails two = two_sided_tails(t, df, memos);
-            if (!two.ok()) return kNaN;
-            const double m = tail ? 0.5 * two.lower : 0.5 * two.upper;
-            log_m = std::log(m);
-            // With the cancellation near the root taken exactly.
-            g = (m > 0.5 * target && m < 2.0 * target) ? std::log1p((m - target) / target) : std::log(m) - log_target;
-        }
         if (g == 0.0) return t;
         if (sigma * g < 0.0) lo = t; else hi = t;
         // |dG/ds| = t f(t)/m, s = ln t.
@@ -241,6 +265,19 @@ double positive_quantile(double q, double central, double df, ParameterMemos *me
         t = next;
     }
     return t;
+}
+
+// Fisher's expansion of the t quantile in the normal one z, to the term in
+// 1/df^4 (Abramowitz and Stegun 26.7.5): for df >= kFisherDf the next term
+// is below 1e-19 of t for every z of a double probability (|z| <= 38.5).
+double fisher_expansion(double z, double df) {
+    const double z2 = z * z;
+    const double g1 = (z2 + 1.0) * z / 4.0;
+    const double g2 = ((5.0 * z2 + 16.0) * z2 + 3.0) * z / 96.0;
+    const double g3 = (((3.0 * z2 + 19.0) * z2 + 17.0) * z2 - 15.0) * z / 384.0;
+    const double g4 = ((((79.0 * z2 + 776.0) * z2 + 1482.0) * z2 - 1920.0) * z2 - 945.0) * z / 92160.0;
+    const double v = 1.0 / df;
+    return z + (((g4 * v + g3) * v + g2) * v + g1) * v;
 }
 
 } // namespace
@@ -266,6 +303,7 @@ double studentt_isf(double q, double df, ParameterMemos *memos) {
     if (q == 1.0) return -kInf;
     if (df == kInf) return standard_normal_upper_quantile(q);
     if (q == 0.5) return 0.0;
+    if (df >= kFisherDf) return fisher_expansion(standard_normal_upper_quantile(q), df);
     // By symmetry, with each probability taken where it is exact: q in
     // the upper tail, 1/2 - q near the median, 1 - q in the lower tail.
     if (q > 0.5) return -positive_quantile(1.0 - q, q - 0.5, df, memos);

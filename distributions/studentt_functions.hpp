@@ -11,7 +11,8 @@
 // Methods. cdf and sf are the two tails of the incomplete beta ratio
 // (student_t_tails of beta_family.hpp; the point enters as
 // x = df/(df + t^2), formed without overflow for |t| above 1e150).
-// The density is evaluated as C(df) (1 + t^2/df)^(-(df+1)/2) with the
+// For df = +Inf the normal tails of standard_normal.hpp. The density is
+// evaluated as C(df) (1 + t^2/df)^(-(df+1)/2) with the
 // constant in log space (from df = 16 on by the Stirling remainders, so that
 // it tends to 1/sqrt(2 pi) without cancellation). The quantiles start from
 // G. W. Hill, "Algorithm 396: Student's t-quantiles", Communications of the
@@ -20,7 +21,9 @@
 // are refined by Halley steps on the logarithm of the smaller tail (or of
 // the central mass P(0 < T < t) near the median) against ln t, the form in
 // which the tail is close to a straight line for small df and to a parabola
-// for large df. df = 1 and df = 2 are taken in closed form.
+// for large df. df = 1 and df = 2 are taken in closed form, and from
+// df = 1e7 on the quantile is Fisher's expansion in the normal quantile to
+// the term in 1/df^4 (Abramowitz and Stegun 26.7.5).
 //
 // memos: the running call's memories of parameter functions
 // (parameter_memo.hpp), or null; results are bit for bit the same.

@@ -18,7 +18,7 @@
 %   incompatible sizes are refused.
 %
 %   Example:
-%     x = studentt_isf([0.05 1e-10], 4)    % 2.1318  315.1
+%     x = studentt_isf([0.05 1e-10], 4)    % 2.1318  416.18
 %
 %   See also studentt_ppf, studentt_sf.
 

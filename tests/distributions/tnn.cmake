@@ -1,3 +1,3 @@
-# Kernels of the Student t and negative binomial plug-ins against their
+# Kernels of the normal, Student t and negative binomial plug-ins against their
 # reference tables.
-add_gtest(tnn_kernels_test SOURCES tnn_kernels_test.cpp LIBRARIES diststudent distnegbinomial)
+add_gtest(tnn_kernels_test SOURCES tnn_kernels_test.cpp LIBRARIES distnormal diststudent distnegbinomial)

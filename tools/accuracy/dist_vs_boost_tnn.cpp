@@ -142,6 +142,17 @@ int main() {
             theirs.emplace_back(disttable::relative_error(guarded(r.boost, row.args), row.expected), row.line);
         }
         const auto a = disttable::summarise(ours), b = disttable::summarise(theirs);
+        if (std::string(r.table) == "negbinomial" && (r.function[12] == 'p' || r.function[12] == 'i')) {
+            // Whole counts: how many differ from the reference count.
+            auto differ = [](const std::vector<std::pair<double, int>> &e) {
+                int n = 0;
+                for (const auto &v : e) n += v.first != 0.0;
+                return n;
+            };
+            std::printf("| `%s` | %zu | %d counts differ | | %d counts differ | |\n", r.function, a.count,
+                        differ(ours), differ(theirs));
+            continue;
+        }
         std::printf("| `%s` | %zu | %.2g | %.2g | %.2g | %.2g |\n", r.function, a.count, a.max, a.median, b.max,
                     b.median);
     }

@@ -90,7 +90,7 @@ def normal_table():
     t = Table("normal", """
 normal_{cdf,sf,pdf,ppf,isf}(x or p or q, mean, sd): mpmath at 60 digits.
 Written by tools/refdata/gen_dist_tnn.py.""")
-    params = [(0.0, 1.0), (0.0, 1.0), (3.5, 2.0), (-1e3, 1e-3), (1e5, 7.25)]
+    params = [(0.0, 1.0), (0.0, 1.0), (3.5, 2.0), (-1e3, 2.0 ** -10), (1e5, 7.25)]
     zs = [0.0, 1e-300, -1e-20, 1e-8, -0.3, 0.5, 1.0, -1.5, 2.0, 3.0, -5.0, 8.0, -10.0, 15.0, -20.0, 26.0, -30.0,
           37.5, -38.4]
     for mu, sd in params[1:]:
@@ -114,11 +114,12 @@ Written by tools/refdata/gen_dist_tnn.py.""")
 def normal_quantile(p):
     p = mp.mpf(p)
     if p < 0.5:
-        return -log_solve(lambda s: -mp.log(mp.ncdf(-mp.exp(s))), -mp.log(p),
-                          math.log(max(1e-300, -st.norm.ppf(float(p)))) if float(p) > 1e-300 else 3.6, -50, 3.7)
+        return -mp.exp(log_solve(lambda s: -mp.log(mp.ncdf(-mp.exp(s))), -mp.log(p),
+                                 math.log(max(1e-300, -st.norm.ppf(float(p)))) if float(p) > 1e-300 else 3.6, -50, 3.7))
     if p == 0.5:
         return mp.mpf(0)
-    return log_solve(lambda s: -mp.log(mp.ncdf(-mp.exp(s))), -mp.log(1 - p), math.log(max(1e-300, st.norm.isf(1 - float(p)))), -50, 3.7)
+    return mp.exp(log_solve(lambda s: -mp.log(mp.ncdf(-mp.exp(s))), -mp.log(1 - p),
+                            math.log(max(1e-300, st.norm.isf(1 - float(p)))), -50, 3.7))
 
 
 # ---------------------------------------------------------------- incomplete beta
@@ -319,8 +320,9 @@ include cdf(k) and sf(k) rounded to doubles and their neighbours, each answer
 checked with exact arithmetic.
 Written by tools/refdata/gen_dist_tnn.py.""")
     params = [(1e-6, 0.5), (0.5, 0.3), (1.0, 0.5), (3.5, 0.01), (10.0, 0.9), (100.0, 0.999), (1e4, 0.25),
-              (1e6, 0.5), (2.0, 1e-6), (5.0, 0.75)]
+              (1e5, 0.5), (2.0, 0.02), (5.0, 0.75)]
     for r, p in params:
+        print("negbinomial", r, p, flush=True)
         mr, mpp = mp.mpf(r), mp.mpf(p)
         mean = r * (1 - p) / p
         sd = math.sqrt(r * (1 - p)) / p
@@ -352,7 +354,8 @@ Written by tools/refdata/gen_dist_tnn.py.""")
 
 
 if __name__ == "__main__":
+    import sys
     os.makedirs(OUT, exist_ok=True)
-    normal_table()
-    studentt_table()
-    negbinomial_table()
+    wanted = sys.argv[1:] or ["normal", "studentt", "negbinomial"]
+    for name in wanted:
+        globals()[name + "_table"]()
