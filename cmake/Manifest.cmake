@@ -211,14 +211,21 @@ function(_manifest_check)
   endif()
 endfunction()
 
-# manifest_plugins(<var> [SUBSYSTEM <dir>] [USES <kernel>...] [KIND <kind>]):
-# the plug-ins of the manifest, in its order; with SUBSYSTEM those of one
-# subsystem, with USES those that use one of the kernels named directly,
-# with KIND those of that kind.
+# manifest_plugins(<var> [SUBSYSTEM <dir>] [USES <kernel>...] [KIND <kind>]
+# [UFUNC]): the plug-ins of the manifest, in its order; with SUBSYSTEM those
+# of one subsystem, with USES those that use one of the kernels named
+# directly, with KIND those of that kind, with UFUNC those that export their
+# element-wise kernel ("ufunc": true).
 function(manifest_plugins out)
-  cmake_parse_arguments(ARG "" "SUBSYSTEM;KIND" "USES" ${ARGN})
+  cmake_parse_arguments(ARG "UFUNC" "SUBSYSTEM;KIND" "USES" ${ARGN})
   set(names)
   foreach(p IN LISTS MANIFEST_PLUGINS)
+    if(ARG_UFUNC)
+      string(JSON ufunc ERROR_VARIABLE err GET "${MANIFEST_PLUGIN_${p}_JSON}" ufunc)
+      if(err OR NOT ufunc)
+        continue()
+      endif()
+    endif()
     if(ARG_SUBSYSTEM AND NOT MANIFEST_PLUGIN_${p}_DIR STREQUAL ARG_SUBSYSTEM)
       continue()
     endif()

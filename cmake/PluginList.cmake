@@ -3,7 +3,7 @@
 #
 # add_listed_plugins(<dir>): in <dir>/CMakeLists.txt, the kernel libraries
 # and plug-ins of the subsystem <dir>.
-# mextoolbox_plugins(<var> [SUBSYSTEM <dir>] [USES <kernel>...] [KIND <kind>]):
+# mextoolbox_plugins(<var> [SUBSYSTEM <dir>] [USES <kernel>...] [KIND <kind>] [UFUNC]):
 # plug-in names from the manifest, e.g. for add_dependencies lists.
 # mextoolbox_stage_helpers(<dir>): copies the gateway helpers into <dir>.
 include(${CMAKE_CURRENT_LIST_DIR}/Manifest.cmake)

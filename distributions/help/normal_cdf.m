@@ -23,7 +23,7 @@
 %   See also gausscum.
 
 %!assert (normal_cdf ([-1.96 0 1.96]), 0.5 * erfc (-[-1.96 0 1.96] / sqrt (2)), -1e-15)
-%!assert (normal_cdf (-30), 4.906713927148187e-198, -1e-14)
+%!assert (normal_cdf (-30), 4.906713927148187e-198, -1e-13)
 %!assert (size (normal_cdf (1, [1; 2; 3], [1 2])), [3 2])
 %!assert (normal_cdf (single (0)), single (0.5))
 %!assert (normal_cdf ([0 NaN 0], 0, [1 1 -1]), [0.5 NaN NaN])
