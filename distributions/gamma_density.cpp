@@ -176,19 +176,37 @@ double poisson_mass(double k, double lambda, ParameterMemos *memos) {
     return std::exp(arg - 0.5 * std::log(special::kTwoPi * k));
 }
 
-GammaTail gamma_tail(double a, double z, bool upper, ParameterMemos *memos) {
+namespace {
+
+// ln T for a tail below kTinyTail: x^a e^-x / Gamma(a) in log space times
+// the series or the fraction. Only the far side of the mode is this small.
+double log_tiny_tail(double a, double z, bool upper, ParameterMemos *memos) {
+    if (upper) return log_gamma_prefactor(a, z, memos) + std::log(upper_fraction(a, z));
+    return log_gamma_prefactor(a, z, memos) - std::log(a) + std::log(lower_series(a, z));
+}
+
+// The ratio's tail, NaN when the ratio fails.
+double ratio_tail(double a, double z, bool upper) {
     const IncgammaResult r = incgamma_ratio(a, z);
-    if (!r.ok()) return GammaTail{kNaN, kNaN, false};
-    const double t = upper ? r.q : r.p;
-    if (t >= kTinyTail || !(z > 0.0) || z == kInf) return GammaTail{t, std::log(t), true};
-    // The tail is far out: x^a e^-x / Gamma(a) in log space times the
-    // series or the fraction. Only the far side of the mode is this small.
-    double lt;
-    if (upper) {
-        lt = log_gamma_prefactor(a, z, memos) + std::log(upper_fraction(a, z));
-    } else {
-        lt = log_gamma_prefactor(a, z, memos) - std::log(a) + std::log(lower_series(a, z));
-    }
+    if (!r.ok()) return kNaN;
+    return upper ? r.q : r.p;
+}
+
+bool tiny(double t, double z) { return t < kTinyTail && z > 0.0 && z < kInf; }
+
+} // namespace
+
+double gamma_tail_value(double a, double z, bool upper, ParameterMemos *memos) {
+    const double t = ratio_tail(a, z, upper);
+    if (!tiny(t, z)) return t; // NaN too
+    return std::exp(log_tiny_tail(a, z, upper, memos));
+}
+
+GammaTail gamma_tail(double a, double z, bool upper, ParameterMemos *memos) {
+    const double t = ratio_tail(a, z, upper);
+    if (std::isnan(t)) return GammaTail{kNaN, kNaN, false};
+    if (!tiny(t, z)) return GammaTail{t, std::log(t), true};
+    const double lt = log_tiny_tail(a, z, upper, memos);
     return GammaTail{std::exp(lt), lt, true};
 }
 

@@ -49,6 +49,9 @@ struct GammaTail {
 };
 GammaTail gamma_tail(double a, double z, bool upper, ParameterMemos *memos);
 
+// gamma_tail(a, z, upper, memos).value without the log (NaN on failure).
+double gamma_tail_value(double a, double z, bool upper, ParameterMemos *memos);
+
 } // namespace dist
 
 #endif

@@ -26,13 +26,13 @@ double gamma_tail_at(double x, double a, double scale, bool upper, ParameterMemo
     const double z = x / scale;
     if (!(z > 0.0)) return upper ? 1.0 : 0.0;
     if (z == kInf) return upper ? 0.0 : 1.0;
-    return gamma_tail(a, z, upper, memos).value;
+    return gamma_tail_value(a, z, upper, memos);
 }
 
 // P(N <= k) = Q(k + 1, lambda) and P(N > k) = P(k + 1, lambda) for a whole
 // k >= 0 and lambda > 0, remembered by (k, lambda).
-double poisson_lower_tail(double k, double lambda) { return gamma_tail(k + 1.0, lambda, true, nullptr).value; }
-double poisson_upper_tail(double k, double lambda) { return gamma_tail(k + 1.0, lambda, false, nullptr).value; }
+double poisson_lower_tail(double k, double lambda) { return gamma_tail_value(k + 1.0, lambda, true, nullptr); }
+double poisson_upper_tail(double k, double lambda) { return gamma_tail_value(k + 1.0, lambda, false, nullptr); }
 
 double poisson_tail_at(double x, double lambda, bool upper, ParameterMemos *memos) {
     if (!poisson_mean_ok(lambda) || std::isnan(x)) return kNaN;

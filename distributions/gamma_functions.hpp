@@ -10,7 +10,9 @@
 // chisquare: degrees of freedom df with 0 < df < Inf (the gamma with shape
 // df/2 and scale 2). poisson: mean lambda with 0 <= lambda < Inf; lambda = 0
 // is the point mass at 0. A parameter outside its domain, or any NaN
-// argument, gives NaN; so does a probability outside [0, 1].
+// argument, gives NaN; so does a probability outside [0, 1], and a shape
+// above about 6.65e28 with x within rounding of it, where the incomplete
+// gamma ratio has no accurate method.
 //
 // Points. x = -Inf and +Inf give the limits (cdf 0 and 1, sf 1 and 0, density
 // 0). The gamma density at x = 0 is +Inf for a < 1, 1/scale for a = 1 and 0
@@ -23,8 +25,10 @@
 // The continuous quantiles solve P(a, z) = p or Q(a, z) = q on whichever
 // tail the probability names, so tail probabilities down to the smallest
 // subnormal keep their relative accuracy in x. The Poisson quantiles are
-// whole numbers decided by the library's own cdf and sf: poisson_ppf(
-// poisson_cdf(k)) and poisson_isf(poisson_sf(k)) give back k.
+// whole numbers decided by the library's own tails: a probability of at
+// most 1/2 is compared with the tail it names (so poisson_ppf(poisson_cdf(k))
+// gives back k wherever that cdf is at most 1/2, and likewise isf with sf),
+// a larger one as its exact complement with the other tail.
 //
 // Accuracy: cdf and sf each to near full relative precision in its own tail
 // (the incomplete gamma ratio of incomplete_gamma.hpp; tails below 1e-290 in

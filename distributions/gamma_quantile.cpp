@@ -5,16 +5,19 @@
 // on the tail the probability names (the smaller one, or the one the caller
 // gave), in log space: g(z) = ln T(z) - ln t with T the tail of
 // gamma_density.hpp, whose log stays exact below the underflow threshold.
-// Starting values after A. R. DiDonato and A. H. Morris, "Computation of the
-// incomplete gamma function ratios and their inverse", ACM TOMS 12(4), 1986,
-// 377-393, section 5: the leading term z^a / Gamma(a + 1) of P for small z,
-// the leading term z^(a-1) e^-z / Gamma(a) of Q for large z, and otherwise
-// the Wilson-Hilferty cube of a normal quantile (E. B. Wilson and M. M.
-// Hilferty, PNAS 17, 1931, 684-688), accurate to O(1/a) for large shapes.
-// The iteration is Halley's on g (Newton's where the correction is large), in ln z for the lower tail and near zero
-// (where ln P is close to linear in ln z) and in z far out in the upper tail
-// (where ln Q is close to linear in z), kept inside a bracket that every
-// evaluation narrows.
+// Starting values: from shape 10 Temme's asymptotic inversion (N. M. Temme,
+// "Asymptotic inversion of incomplete gamma functions", Mathematics of
+// Computation 58, 1992, 755-764); below, after A. R. DiDonato and A. H.
+// Morris, "Computation of the incomplete gamma function ratios and their
+// inverse", ACM TOMS 12(4), 1986, 377-393, section 5: the leading term
+// z^a / Gamma(a + 1) of P for small z, the leading term
+// z^(a-1) e^-z / Gamma(a) of Q for large z, and otherwise the
+// Wilson-Hilferty cube of a normal quantile (E. B. Wilson and M. M.
+// Hilferty, PNAS 17, 1931, 684-688). The iteration is Halley's on g
+// (Newton's where the correction is large), in ln z for the lower tail and
+// near zero (where ln P is close to linear in ln z) and in z far out in the
+// upper tail (where ln Q is close to linear in z), kept inside a bracket
+// that every evaluation narrows.
 //
 // Poisson: the smallest whole k with cdf(k) >= p (or sf(k) <= q), decided
 // on the library's own tails (the one the probability names when it is at
@@ -148,8 +151,8 @@ double unit_gamma_quantile(double a, double t, bool upper, ParameterMemos *memos
         if (!tail.ok) return kNaN;
         // Near the root ln(T/t) from the difference, which keeps digits
         // that ln T - ln t loses to the size of the logs.
-        const double g = (t >= kNormalTail && tail.value >= 0.5 * t && tail.value <= 2.0 * t) ? std::log1p((tail.value - t) / t)
-                                                                          : tail.log_value - log_t;
+        const bool near = t >= kNormalTail && tail.value >= 0.5 * t && tail.value <= 2.0 * t;
+        const double g = near ? std::log1p((tail.value - t) / t) : tail.log_value - log_t;
         if (g == 0.0) return z;
         // The tail grows with z below (P) and shrinks above (Q).
         if ((g > 0.0) != upper) {
