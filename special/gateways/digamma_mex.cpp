@@ -7,12 +7,6 @@
 #include "mex_elementwise_export.hpp"
 #include "pool.hpp"
 
-void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
-    const char *const kTooManyOutputs = "digamma: too many output arguments.";
-    mexargs::elementwise_gateway(nlhs, plhs, nrhs, prhs, kTooManyOutputs, [](const double *x, double *y, size_t n) {
-        parallel::for_slices(
-            n, 10.0, [&](size_t begin, size_t end) { special::digamma_array(x + begin, y + begin, end - begin); }, 8);
-    });
 namespace {
 
 void digamma_threaded(const double *x, double *y, size_t n) {
@@ -25,5 +19,5 @@ void digamma_threaded(const double *x, double *y, size_t n) {
 MEXTOOLBOX_EXPORT_UNARY_ELEMENTWISE(digamma_threaded)
 
 void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
-    mexargs::elementwise_gateway(nlhs, plhs, nrhs, prhs, digamma_threaded);
+    mexargs::elementwise_gateway(nlhs, plhs, nrhs, prhs, "digamma: too many output arguments.", digamma_threaded);
 }

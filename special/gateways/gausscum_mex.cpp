@@ -7,13 +7,6 @@
 #include "normal_cdf.hpp"
 #include "pool.hpp"
 
-void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
-    const char *const kTooManyOutputs = "gausscum: too many output arguments.";
-    mexargs::elementwise_gateway(nlhs, plhs, nrhs, prhs, kTooManyOutputs, [](const double *x, double *y, size_t n) {
-        // The pointers by value: stores through y cannot then alias them.
-        parallel::for_slices(n, 8.0, [x, y](size_t begin, size_t end) {
-            for (size_t i = begin; i < end; ++i) y[i] = special::gausscum(x[i]);
-        });
 namespace {
 
 void gausscum_array(const double *x, double *y, size_t n) {
@@ -28,5 +21,5 @@ void gausscum_array(const double *x, double *y, size_t n) {
 MEXTOOLBOX_EXPORT_UNARY_ELEMENTWISE(gausscum_array)
 
 void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
-    mexargs::elementwise_gateway(nlhs, plhs, nrhs, prhs, gausscum_array);
+    mexargs::elementwise_gateway(nlhs, plhs, nrhs, prhs, "gausscum: too many output arguments.", gausscum_array);
 }

@@ -7,13 +7,6 @@
 #include "normal_quantile.hpp"
 #include "pool.hpp"
 
-void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
-    const char *const kTooManyOutputs = "gaussquant: too many output arguments.";
-    mexargs::elementwise_gateway(nlhs, plhs, nrhs, prhs, kTooManyOutputs, [](const double *p, double *x, size_t n) {
-        parallel::for_slices(
-            n, 20.0, [&](size_t begin, size_t end) { special::gaussquant_array(p + begin, x + begin, end - begin); },
-            8);
-    });
 namespace {
 
 void gaussquant_threaded(const double *p, double *x, size_t n) {
@@ -26,5 +19,5 @@ void gaussquant_threaded(const double *p, double *x, size_t n) {
 MEXTOOLBOX_EXPORT_UNARY_ELEMENTWISE(gaussquant_threaded)
 
 void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
-    mexargs::elementwise_gateway(nlhs, plhs, nrhs, prhs, gaussquant_threaded);
+    mexargs::elementwise_gateway(nlhs, plhs, nrhs, prhs, "gaussquant: too many output arguments.", gaussquant_threaded);
 }
