@@ -31,7 +31,6 @@
 #include "incomplete_gamma.hpp"
 #include "log_gamma.hpp"
 #include "numeric_foundations.hpp"
-#include "normal_quantile.hpp"
 
 #include <cmath>
 #include <limits>
@@ -47,9 +46,10 @@ const double kInf = std::numeric_limits<double>::infinity();
 // z a/(a + 1) relative.
 const double kLeadingTermOnly = 1e-280;
 
-// Halley's steps converge cubically: once a step is below this relative
-// size the next would be below the rounding of z.
-const double kLastStep = 1e-6;
+// Halley's steps converge cubically in g = ln(T/t): once |g| is below this,
+// the step it gives leaves a mismatch near 1e-21, and the iteration ends
+// with that step.
+const double kLastMismatch = 1e-7;
 const int kMaxSteps = 100;
 
 // From this shape on the start is Temme's asymptotic inversion.
@@ -57,6 +57,9 @@ const double kTemmeFrom = 10.0;
 
 // Tails from which the tail value itself (not only its log) has every digit.
 const double kNormalTail = 1e-290;
+
+// exp(-kNormalExp) is a normal double.
+const double kNormalExp = 700.0;
 
 double log_gamma_of(ParameterMemos *memos, double a) {
     return memos ? remembered(memos->log_gamma, log_gamma_positive, a) : log_gamma_positive(a);
@@ -66,6 +69,19 @@ double log_gamma_of(ParameterMemos *memos, double a) {
 double log_gamma_one_plus_a(double a, ParameterMemos *memos) {
     if (a <= 1.25) return log_gamma_one_plus_of(memos, a);
     return log_gamma_of(memos, a) + std::log(a);
+}
+
+// The normal quantile to about 4.5e-4 for 0 < t < 1, enough for a start:
+// Hastings's rational approximation (M. Abramowitz and I. A. Stegun,
+// Handbook of Mathematical Functions, 1964, 26.2.23) of the tail's
+// quantile, with the sign of t - 1/2.
+double rough_normal_quantile(double t) {
+    const double tail = t < 0.5 ? t : 1.0 - t;
+    const double r = std::sqrt(-2.0 * std::log(tail));
+    const double num = 2.515517 + r * (0.802853 + r * 0.010328);
+    const double den = 1.0 + r * (1.432788 + r * (0.189269 + r * 0.001308));
+    const double x = r - num / den;
+    return t < 0.5 ? -x : x;
 }
 
 // 1 + c, Halley's divisor of the Newton step, or 1 (Newton's step) where
@@ -111,26 +127,26 @@ double lambda_of_eta(double eta) {
 // lower tail probability (exact or from log1p(-q)).
 double start_value(double a, double t, bool upper, double log_p, double lg1a, ParameterMemos *memos) {
     // Normal quantile of the lower tail probability.
-    const double w = upper ? -special::gaussquant(t) : special::gaussquant(t);
+    const double w = upper ? -rough_normal_quantile(t) : rough_normal_quantile(t);
     if (a >= kTemmeFrom) {
         const double eta0 = w / std::sqrt(a);
         const double l0 = lambda_of_eta(eta0);
         const double eps1 = std::fabs(eta0) < 1e-3 ? -1.0 / 3.0 + eta0 / 36.0 : std::log(eta0 / (l0 - 1.0)) / eta0;
         return a * lambda_of_eta(eta0 + eps1 / a);
     }
-    const double z_small = std::exp((log_p + lg1a) / a); // P ~ z^a / Gamma(a + 1)
     const double c = 1.0 / (9.0 * a);
     const double base = 1.0 - c + w * std::sqrt(c);
     const double z_wh = base > 0.0 ? a * base * base * base : 0.0;
-    if (!upper) {
-        if (a >= 1.0 && base > 0.1) return z_wh;
-        return z_small;
-    }
-    // Far upper tail: z = L + (a - 1) ln z with L = -ln q - ln Gamma(a).
+    if (!upper && a >= 1.0 && base > 0.1) return z_wh;
+    const double z_small = std::exp((log_p + lg1a) / a); // P ~ z^a / Gamma(a + 1)
+    if (!upper || (a < 1.0 && z_small <= a)) return z_small;
+    // Far upper tail: z = L + (a - 1) ln z with L = -ln q - ln Gamma(a),
+    // worth its logs only where q is far below the centre's.
+    if (a >= 1.0 && -std::log(t) < 0.5 * a + 10.0) return z_wh;
     const double l = -std::log(t) - log_gamma_of(memos, a);
     double z_far = l > 1.0 ? l : 1.0;
     for (int i = 0; i < 4; ++i) z_far = std::fmax(l + (a - 1.0) * std::log(z_far), 0.5 * z_far);
-    if (a < 1.0) return z_small <= a ? z_small : z_far;
+    if (a < 1.0) return z_far;
     return z_far > 1.5 * a + 10.0 ? z_far : z_wh;
 }
 
@@ -138,21 +154,29 @@ double start_value(double a, double t, bool upper, double log_p, double lg1a, Pa
 // 0 < t < 1 and 0 < a < Inf; 0 where z underflows, NaN when the ratio fails.
 double unit_gamma_quantile(double a, double t, bool upper, ParameterMemos *memos) {
     const double log_t = std::log(t);
-    const double log_p = upper ? std::log1p(-t) : log_t;
-    const double lg1a = log_gamma_one_plus_a(a, memos);
-    const double u_small = (log_p + lg1a) / a;
-    if (u_small < std::log(kLeadingTermOnly)) return std::exp(u_small);
-
+    // ln of the lower tail probability, for the small-shape starts.
+    const double log_p = a >= kTemmeFrom ? 0.0 : (upper ? std::log1p(-t) : log_t);
+    const double lg1a = a >= kTemmeFrom ? 0.0 : log_gamma_one_plus_a(a, memos);
+    // Only shapes below about 1.16 reach below the leading-term bound.
+    if (a < 1.2) {
+        const double u_small = (log_p + lg1a) / a;
+        if (u_small < std::log(kLeadingTermOnly)) return std::exp(u_small);
+    }
     double z = start_value(a, t, upper, log_p, lg1a, memos);
     if (!(z > 0.0) || z == kInf) z = a;
     double lo = 0.0, hi = kInf;
     for (int step = 0; step < kMaxSteps; ++step) {
-        const GammaTail tail = gamma_tail(a, z, upper, memos);
-        if (!tail.ok) return kNaN;
+        // The tail, with its log only where it is needed: far from the
+        // target, and below the normal range where only the log is exact.
+        GammaTail tail{gamma_tail_value(a, z, upper, memos), 0.0, true};
+        if (std::isnan(tail.value)) return kNaN;
+        const bool normal = tail.value >= kNormalTail;
+        if (!normal) tail = gamma_tail(a, z, upper, memos);
         // Near the root ln(T/t) from the difference, which keeps digits
         // that ln T - ln t loses to the size of the logs.
-        const bool near = t >= kNormalTail && tail.value >= 0.5 * t && tail.value <= 2.0 * t;
-        const double g = near ? std::log1p((tail.value - t) / t) : tail.log_value - log_t;
+        const bool near = normal && t >= kNormalTail && tail.value >= 0.5 * t && tail.value <= 2.0 * t;
+        const double g = near ? std::log1p((tail.value - t) / t)
+                              : (normal ? std::log(tail.value) : tail.log_value) - log_t;
         if (g == 0.0) return z;
         // The tail grows with z below (P) and shrinks above (Q).
         if ((g > 0.0) != upper) {
@@ -162,7 +186,10 @@ double unit_gamma_quantile(double a, double t, bool upper, ParameterMemos *memos
         }
         // e = d ln T / d ln z = z f(z) / T; with d ln(z f)/d ln z = a - z it
         // gives g'' too, and Halley's step -(g/g') / (1 - g g'' / (2 g'^2)).
-        const double e = std::exp(log_gamma_prefactor(a, z, memos) - tail.log_value);
+        const double log_zf = log_gamma_prefactor(a, z, memos);
+        const double e = (normal && log_zf > -kNormalExp)
+                             ? std::exp(log_zf) / tail.value
+                             : std::exp(log_zf - (normal ? std::log(tail.value) : tail.log_value));
         double next;
         if (!upper) {
             const double du = -(g / e) / halley_denominator(-g * (a - z - e) / (2.0 * e));
@@ -173,9 +200,9 @@ double unit_gamma_quantile(double a, double t, bool upper, ParameterMemos *memos
             const double du = (g / e) / halley_denominator(g * (a - z + e) / (2.0 * e));
             next = z + z * std::expm1(du);
         }
-        // A step below the last one Newton needs ends the iteration even
-        // at the edge of the bracket, which noise in T may have moved.
-        if (std::fabs(next - z) <= kLastStep * z) return next;
+        // The last step needed ends the iteration even at the edge of the
+        // bracket, which noise in T may have moved.
+        if (std::fabs(g) <= kLastMismatch || next == z) return next;
         if (!(next > lo && next < hi)) next = inside(lo, hi, z);
         z = next;
         if (hi - lo <= 4.0 * kEpsilon * lo) break;
@@ -248,7 +275,7 @@ bool poisson_mean_ok(double lambda) { return lambda >= 0.0 && lambda < kInf; }
 // the normal range it is made between logs, which keep their digits where
 // the tail's value has lost them.
 double poisson_quantile(double t, double lambda, bool upper) {
-    const double w = upper ? -special::gaussquant(t) : special::gaussquant(t);
+    const double w = upper ? -rough_normal_quantile(t) : rough_normal_quantile(t);
     // compare_sf: reached(k) is P(N > k) <= target, else P(N <= k) >= target.
     const bool compare_sf = (t <= 0.5) == upper;
     const double target = t <= 0.5 ? t : 1.0 - t;
