@@ -134,12 +134,21 @@ double quantile(double lower, double upper, bool use_upper, double r, double p, 
 
 double negbinomial_cdf(double x, double r, double p, ParameterMemos *memos) {
     if (!valid(r, p) || std::isnan(x)) return kNaN;
-    return lower_tail_or_nan(tails_at(x, r, p, memos));
+    const double k = std::floor(x);
+    auto lower = [memos](double count, double rr, double pp) {
+        return lower_tail_or_nan(tails_at(count, rr, pp, memos));
+    };
+    // Counts recur along an array: each distinct one is evaluated once.
+    return memos ? remembered(memos->negbinomial_lower, lower, k, r, p) : lower(k, r, p);
 }
 
 double negbinomial_sf(double x, double r, double p, ParameterMemos *memos) {
     if (!valid(r, p) || std::isnan(x)) return kNaN;
-    return lower_tail_or_nan(swapped(tails_at(x, r, p, memos)));
+    const double k = std::floor(x);
+    auto upper = [memos](double count, double rr, double pp) {
+        return lower_tail_or_nan(swapped(tails_at(count, rr, pp, memos)));
+    };
+    return memos ? remembered(memos->negbinomial_upper, upper, k, r, p) : upper(k, r, p);
 }
 
 double negbinomial_pdf(double x, double r, double p, ParameterMemos *) {

@@ -76,8 +76,23 @@ inline double remembered(ParameterMemo<2, Entries> &memo, Fn fn, double a, doubl
     return v;
 }
 
+template <int Entries, class Fn>
+inline double remembered(ParameterMemo<3, Entries> &memo, Fn fn, double a, double b, double c) {
+    const std::uint64_t ka = bits_of(a), kb = bits_of(b), kc = bits_of(c);
+    const int e = memo_slot<Entries>(ka ^ (kb * 0xC2B2AE3D27D4EB4FULL) ^ (kc * 0x165667B19E3779F9ULL));
+    if (memo.used[e] && memo.keys[e][0] == ka && memo.keys[e][1] == kb && memo.keys[e][2] == kc)
+        return memo.values[e];
+    const double v = fn(a, b, c);
+    memo.keys[e][0] = ka;
+    memo.keys[e][1] = kb;
+    memo.keys[e][2] = kc;
+    memo.values[e] = v;
+    memo.used[e] = true;
+    return v;
+}
+
 // The memories of one call for the parameter functions below and those of
-// the gamma-family functions.
+// the gamma-family and negative binomial functions.
 struct ParameterMemos {
     ParameterMemo<1, 16> log_gamma_one_plus;
     ParameterMemo<2, 64> log_gamma_quotient;
@@ -92,6 +107,10 @@ struct ParameterMemos {
     ParameterMemo<1, 16> gamma_value;
     ParameterMemo<2, 64> poisson_lower;
     ParameterMemo<2, 64> poisson_upper;
+    // Negative binomial tails at a whole count (count, r, p): counts recur
+    // along an array (negbinomial_functions.cpp).
+    ParameterMemo<3, 256> negbinomial_lower;
+    ParameterMemo<3, 256> negbinomial_upper;
 };
 
 // The parameter functions of log_gamma.hpp through a call's memories, or

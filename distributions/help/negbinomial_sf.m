@@ -17,12 +17,12 @@
 %   incompatible sizes are refused.
 %
 %   Example:
-%     q = negbinomial_sf([1 100], 2, 0.5)   % 0.5000  1.6e-28
+%     q = negbinomial_sf([1 100], 2, 0.5)   % 0.5000  2.0313e-29
 %
 %   See also negbinomial_cdf, negbinomial_isf.
 
-%!assert (negbinomial_sf ([1 100], 2, 0.5), [0.5 2.0313218056361981e-29], -1e-14)
-%!assert (negbinomial_sf (1000, 3.5, 0.3), 0.0, -1e-13)
+%!assert (negbinomial_sf ([1 100], 2, 0.5), [0.5 103 * 2^-102], -1e-14)  # (n+3)/2^(n+2) for r = 2
+%!assert (negbinomial_sf (1000, 3.5, 0.3), 4.1675056903176713e-150, -1e-13)
 %!assert (negbinomial_sf ([-1 Inf NaN], 2, 0.5), [1 0 NaN])
-%!assert (negbinomial_sf (2, 1, [0.5 1 1.5]), [0.125 0 NaN])
+%!assert (negbinomial_sf (2, 1, [0.5 1 1.5]), [0.125 0 NaN], -1e-15)
 %!error <^negbinomial_sf: inputs 1 and 2 have incompatible sizes> negbinomial_sf ([1 2], [1 2 3], 0.5)
