@@ -61,6 +61,16 @@ bool f_parameters_ok(double d1, double d2, double lambda);
 double chi2_tail(double x, double k, double lambda, bool upper);
 double f_tail(double x, double d1, double d2, double lambda, bool upper, ParameterMemos *memos);
 double chi2_density(double x, double k, double lambda);
+
+// A tail and the density at the same point, from one mixture pass where
+// that applies (the quantiles' Newton steps). The tail is chi2_tail's /
+// f_tail's value; the density is accurate to well within what a Newton
+// slope needs (noncentral_mixture.hpp), not always to the last unit.
+struct TailDensity {
+    double tail, density;
+};
+TailDensity chi2_tail_density(double x, double k, double lambda, bool upper);
+TailDensity f_tail_density(double x, double d1, double d2, double lambda, bool upper, ParameterMemos *memos);
 double f_density(double x, double d1, double d2, double lambda, ParameterMemos *memos);
 
 } // namespace noncentral_detail
