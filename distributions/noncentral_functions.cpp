@@ -66,7 +66,7 @@ constexpr double kSlopeDensityFloor = 1e-280;
 
 } // namespace
 
-double chi2_tail(double x, double k, double lambda, bool upper) {
+double chi2_tail(double x, double k, double lambda, bool upper, ParameterMemos *memos) {
     if (!(x > 0.0)) return upper ? 1.0 : 0.0;
     if (x == kInfinity) return upper ? 0.0 : 1.0;
     const double a = 0.5 * k, h = 0.5 * x, mu = 0.5 * lambda;
@@ -79,21 +79,21 @@ double chi2_tail(double x, double k, double lambda, bool upper) {
     // So far out (x above some 1e16 times the mean) the upper tail is far
     // below the smallest double, and the central ratios lose their range.
     if (!(start >= 0.0)) return upper ? 0.0 : 1.0;
-    return mixture_tail(GammaSide{a, h}, mu, upper, start);
+    return mixture_tail(GammaSide{a, h, memos}, mu, upper, start);
 }
 
-TailDensity chi2_tail_density(double x, double k, double lambda, bool upper) {
+TailDensity chi2_tail_density(double x, double k, double lambda, bool upper, ParameterMemos *memos) {
     const double a = 0.5 * k, h = 0.5 * x, mu = 0.5 * lambda;
     const double start = x > 0.0 && x < kInfinity && mu > 0.0 ? chi2_start(a, h, mu, upper) : -1.0;
     // One pass where the mixture runs (f(x) = S/(2h), S the density sum);
     // else, and where the density's terms reach the subnormal range, the
     // functions apart.
     if (start >= 0.0) {
-        const MixtureSums s = mixture_sums<true>(GammaSide{a, h}, mu, upper, start);
+        const MixtureSums s = mixture_sums<true>(GammaSide{a, h, memos}, mu, upper, start);
         if (s.density > kSlopeDensityFloor || std::isnan(s.tail)) return TailDensity{s.tail, 0.5 * s.density / h};
         return TailDensity{s.tail, chi2_density(x, k, lambda)};
     }
-    return TailDensity{chi2_tail(x, k, lambda, upper), chi2_density(x, k, lambda)};
+    return TailDensity{chi2_tail(x, k, lambda, upper, memos), chi2_density(x, k, lambda)};
 }
 
 namespace {
@@ -123,7 +123,7 @@ double log_beta_complement(double x, double d1, double d2) {
 double f_tail(double x, double d1, double d2, double lambda, bool upper, ParameterMemos *memos) {
     if (!(x > 0.0)) return upper ? 1.0 : 0.0;
     if (x == kInfinity) return upper ? 0.0 : 1.0;
-    if (d2 == kInfinity) return chi2_tail(d1 * x, d1, lambda, upper);
+    if (d2 == kInfinity) return chi2_tail(d1 * x, d1, lambda, upper, memos);
     const BetaArgument arg = fisher_f_beta_argument(x, d1, d2);
     const double xx = arg.y, yy = arg.x;
     const double a = 0.5 * d1, b = 0.5 * d2, mu = 0.5 * lambda;
@@ -213,14 +213,14 @@ double f_density(double x, double d1, double d2, double lambda, ParameterMemos *
 
 using namespace noncentral_detail;
 
-double noncentralchi2_cdf(double x, double k, double lambda, ParameterMemos *) {
+double noncentralchi2_cdf(double x, double k, double lambda, ParameterMemos *memos) {
     if (std::isnan(x) || !chi2_parameters_ok(k, lambda)) return nan_value();
-    return chi2_tail(x, k, lambda, false);
+    return chi2_tail(x, k, lambda, false, memos);
 }
 
-double noncentralchi2_sf(double x, double k, double lambda, ParameterMemos *) {
+double noncentralchi2_sf(double x, double k, double lambda, ParameterMemos *memos) {
     if (std::isnan(x) || !chi2_parameters_ok(k, lambda)) return nan_value();
-    return chi2_tail(x, k, lambda, true);
+    return chi2_tail(x, k, lambda, true, memos);
 }
 
 double noncentralchi2_pdf(double x, double k, double lambda, ParameterMemos *) {

@@ -38,6 +38,7 @@
 
 #include "log_gamma.hpp"
 #include "numeric_foundations.hpp"
+#include "parameter_memo.hpp"
 #include "incomplete_gamma.hpp"
 #include "tails.hpp"
 
@@ -102,14 +103,26 @@ inline double power_exp_ratio(double A, double h) {
     return std::exp(-expo) / std::sqrt(special::kTwoPi * A);
 }
 
+// tgamma(v) through the call's memories (or afresh when memos is null).
+inline double tgamma_of(ParameterMemos *memos, double v) {
+    auto fn = [](double u) { return std::tgamma(u); };
+    return memos ? remembered(memos->tgamma_value, fn, v) : fn(v);
+}
+
+// power_exp_ratio(j, mu), the Poisson weight of j, likewise.
+inline double poisson_weight_of(ParameterMemos *memos, double j, double mu) {
+    auto fn = [](double jj, double m) { return power_exp_ratio(jj, m); };
+    return memos ? remembered(memos->poisson_weight, fn, j, mu) : fn(j, mu);
+}
+
 // h^(a+j) e^-h / Gamma(a + j + 1) for a whole j >= 0: below the Stirling
 // range the power is formed as h^a h^j, since the rounding of a + j, scaled
 // by |ln h| (up to about 700), would otherwise reach 1e-13.
-inline double power_exp_ratio_shifted(double a, double j, double h) {
+inline double power_exp_ratio_shifted(double a, double j, double h, ParameterMemos *memos) {
     const double A = a + j;
     if (h == 0.0 || A >= kStirlingShape) return power_exp_ratio(A, h);
     const double e = std::exp(-0.5 * h);
-    return e * std::pow(h, a) * std::pow(h, j) * e / std::tgamma(A + 1.0);
+    return e * std::pow(h, a) * std::pow(h, j) * e / tgamma_of(memos, A + 1.0);
 }
 
 // Index j >= 0 (a whole number) near the largest term of w_j V(A0 + j):
@@ -149,7 +162,7 @@ MixtureSums mixture_sums(const Side &side, double mu, bool upper, double start) 
     const Tails c = side.direct(start);
     if (!c.ok()) return MixtureSums{nan_value(), 0.0};
     const double v0 = upper ? c.upper : c.lower;
-    const double w0 = power_exp_ratio(start, mu);
+    const double w0 = poisson_weight_of(side.memos, start, mu);
     const double d0 = side.drop(start);
     CompensatedSum total;
     total.add(w0 * v0);

@@ -110,8 +110,8 @@ double chi2_guess(double target, double k, double lambda, bool upper) {
     return x > 0.0 ? x : 1e-300;
 }
 
-double chi2_quantile(double target, double k, double lambda, bool upper) {
-    auto both = [k, lambda, upper](double x) { return chi2_tail_density(x, k, lambda, upper); };
+double chi2_quantile(double target, double k, double lambda, bool upper, ParameterMemos *memos) {
+    auto both = [k, lambda, upper, memos](double x) { return chi2_tail_density(x, k, lambda, upper, memos); };
     return solve_tail(both, target, upper, chi2_guess(target, k, lambda, upper));
 }
 
@@ -140,18 +140,18 @@ bool probability_settled(double p, bool from_upper, double *out) {
 
 } // namespace
 
-double noncentralchi2_ppf(double p, double k, double lambda, ParameterMemos *) {
+double noncentralchi2_ppf(double p, double k, double lambda, ParameterMemos *memos) {
     if (!chi2_parameters_ok(k, lambda)) return nan_value();
     double r;
     if (probability_settled(p, false, &r)) return r;
-    return p <= 0.5 ? chi2_quantile(p, k, lambda, false) : chi2_quantile(1.0 - p, k, lambda, true);
+    return p <= 0.5 ? chi2_quantile(p, k, lambda, false, memos) : chi2_quantile(1.0 - p, k, lambda, true, memos);
 }
 
-double noncentralchi2_isf(double q, double k, double lambda, ParameterMemos *) {
+double noncentralchi2_isf(double q, double k, double lambda, ParameterMemos *memos) {
     if (!chi2_parameters_ok(k, lambda)) return nan_value();
     double r;
     if (probability_settled(q, true, &r)) return r;
-    return q <= 0.5 ? chi2_quantile(q, k, lambda, true) : chi2_quantile(1.0 - q, k, lambda, false);
+    return q <= 0.5 ? chi2_quantile(q, k, lambda, true, memos) : chi2_quantile(1.0 - q, k, lambda, false, memos);
 }
 
 double noncentralf_ppf(double p, double d1, double d2, double lambda, ParameterMemos *memos) {
