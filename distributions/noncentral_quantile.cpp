@@ -35,9 +35,11 @@ using noncentral_detail::nan_value;
 
 constexpr int kMaxSteps = 400;
 constexpr double kLargest = std::numeric_limits<double>::max();
-// A Newton step of at most this relative size ends the search (the next
-// would be below rounding: the convergence is quadratic).
-constexpr double kConverged = 1e-11;
+// A Newton step of at most this relative size ends the search: the
+// convergence is quadratic, so the step's own error, of the order of its
+// square times the curvature of ln(tail) in ln x over its slope (about 1/2
+// in a far upper tail), is near rounding.
+constexpr double kConverged = 1e-8;
 // Relative width at which a bracket counts as closed.
 constexpr double kBracketClosed = 4.0 * kEpsilon;
 
