@@ -19,7 +19,9 @@ namespace dist {
 
 using noncentral_detail::largest_term_index;
 using noncentral_detail::mixture_density;
+using noncentral_detail::mixture_sums;
 using noncentral_detail::mixture_tail;
+using noncentral_detail::MixtureSums;
 using noncentral_detail::nan_value;
 using noncentral_detail::power_exp_ratio;
 
@@ -37,7 +39,34 @@ bool f_parameters_ok(double d1, double d2, double lambda) {
     return d1 > 0.0 && d1 < kInfinity && d2 > 0.0 && lambda >= 0.0 && lambda <= kMaxNoncentralSum;
 }
 
-double chi2_tail(double x, double k, double lambda, bool upper) {
+namespace {
+
+// Starting index of the chi-square sum at h = x/2, mu = lambda/2: the
+// Poisson mode or the far-tail maximum, whichever lies on the tail's side;
+// -1 beyond kFarthestStart.
+double chi2_start(double a, double h, double mu, bool upper) {
+    // Far-tail term ratio mu h/((j + 1)(a + j)).
+    const double mode = std::floor(mu);
+    const double far = largest_term_index(a, mu * h, 0.0);
+    if (far > kFarthestStart) return -1.0;
+    return upper ? std::fmax(mode, far) : std::fmin(mode, far);
+}
+
+// f_start likewise, at the beta argument xx.
+double f_start(double a, double b, double xx, double mu, bool upper) {
+    // Far-tail term ratio mu x (a + b + j)/((j + 1)(a + j)).
+    const double mode = std::floor(mu);
+    const double far = largest_term_index(a, mu * xx * (a + b), mu * xx);
+    return upper ? std::fmax(mode, far) : std::fmin(mode, far);
+}
+
+// Density sums at or below this (in the sides' units) take the density
+// function's own sum for a Newton slope.
+constexpr double kSlopeDensityFloor = 1e-280;
+
+} // namespace
+
+double chi2_tail(double x, double k, double lambda, bool upper, ParameterMemos *memos) {
     if (!(x > 0.0)) return upper ? 1.0 : 0.0;
     if (x == kInfinity) return upper ? 0.0 : 1.0;
     const double a = 0.5 * k, h = 0.5 * x, mu = 0.5 * lambda;
@@ -46,15 +75,25 @@ double chi2_tail(double x, double k, double lambda, bool upper) {
         if (!r.ok()) return nan_value();
         return upper ? r.q : r.p;
     }
-    const GammaSide side{a, h};
-    // Far-tail term ratio mu h/((j + 1)(a + j)).
-    const double mode = std::floor(mu);
-    const double far = largest_term_index(a, mu * h, 0.0);
+    const double start = chi2_start(a, h, mu, upper);
     // So far out (x above some 1e16 times the mean) the upper tail is far
     // below the smallest double, and the central ratios lose their range.
-    if (far > kFarthestStart) return upper ? 0.0 : 1.0;
-    const double start = upper ? std::fmax(mode, far) : std::fmin(mode, far);
-    return mixture_tail(side, mu, upper, start);
+    if (!(start >= 0.0)) return upper ? 0.0 : 1.0;
+    return mixture_tail(GammaSide{a, h, memos}, mu, upper, start);
+}
+
+TailDensity chi2_tail_density(double x, double k, double lambda, bool upper, ParameterMemos *memos) {
+    const double a = 0.5 * k, h = 0.5 * x, mu = 0.5 * lambda;
+    const double start = x > 0.0 && x < kInfinity && mu > 0.0 ? chi2_start(a, h, mu, upper) : -1.0;
+    // One pass where the mixture runs (f(x) = S/(2h), S the density sum);
+    // else, and where the density's terms reach the subnormal range, the
+    // functions apart.
+    if (start >= 0.0) {
+        const MixtureSums s = mixture_sums<true>(GammaSide{a, h, memos}, mu, upper, start);
+        if (s.density > kSlopeDensityFloor || std::isnan(s.tail)) return TailDensity{s.tail, 0.5 * s.density / h};
+        return TailDensity{s.tail, chi2_density(x, k, lambda)};
+    }
+    return TailDensity{chi2_tail(x, k, lambda, upper, memos), chi2_density(x, k, lambda)};
 }
 
 namespace {
@@ -84,7 +123,7 @@ double log_beta_complement(double x, double d1, double d2) {
 double f_tail(double x, double d1, double d2, double lambda, bool upper, ParameterMemos *memos) {
     if (!(x > 0.0)) return upper ? 1.0 : 0.0;
     if (x == kInfinity) return upper ? 0.0 : 1.0;
-    if (d2 == kInfinity) return chi2_tail(d1 * x, d1, lambda, upper);
+    if (d2 == kInfinity) return chi2_tail(d1 * x, d1, lambda, upper, memos);
     const BetaArgument arg = fisher_f_beta_argument(x, d1, d2);
     const double xx = arg.y, yy = arg.x;
     const double a = 0.5 * d1, b = 0.5 * d2, mu = 0.5 * lambda;
@@ -101,12 +140,22 @@ double f_tail(double x, double d1, double d2, double lambda, bool upper, Paramet
         if (!r.ok()) return nan_value();
         return upper ? r.w1 : r.w;
     }
-    const BetaSide side{a, b, xx, yy, memos};
-    // Far-tail term ratio mu x (a + b + j)/((j + 1)(a + j)).
-    const double mode = std::floor(mu);
-    const double far = largest_term_index(a, mu * xx * (a + b), mu * xx);
-    const double start = upper ? std::fmax(mode, far) : std::fmin(mode, far);
-    return mixture_tail(side, mu, upper, start);
+    return mixture_tail(BetaSide{a, b, xx, yy, memos}, mu, upper, f_start(a, b, xx, mu, upper));
+}
+
+TailDensity f_tail_density(double x, double d1, double d2, double lambda, bool upper, ParameterMemos *memos) {
+    const double a = 0.5 * d1, b = 0.5 * d2, mu = 0.5 * lambda;
+    if (x > 0.0 && x < kInfinity && d2 < kInfinity && mu > 0.0) {
+        const BetaArgument arg = fisher_f_beta_argument(x, d1, d2);
+        const double xx = arg.y, yy = arg.x;
+        // One pass where the mixture runs (f(x) = S/x), as chi2_tail_density.
+        if (xx > 0.0 && yy >= kSmallestNormal) {
+            const MixtureSums s = mixture_sums<true>(BetaSide{a, b, xx, yy, memos}, mu, upper, f_start(a, b, xx, mu, upper));
+            if (s.density > kSlopeDensityFloor || std::isnan(s.tail)) return TailDensity{s.tail, s.density / x};
+            return TailDensity{s.tail, f_density(x, d1, d2, lambda, memos)};
+        }
+    }
+    return TailDensity{f_tail(x, d1, d2, lambda, upper, memos), f_density(x, d1, d2, lambda, memos)};
 }
 
 double chi2_density(double x, double k, double lambda) {
@@ -164,14 +213,14 @@ double f_density(double x, double d1, double d2, double lambda, ParameterMemos *
 
 using namespace noncentral_detail;
 
-double noncentralchi2_cdf(double x, double k, double lambda, ParameterMemos *) {
+double noncentralchi2_cdf(double x, double k, double lambda, ParameterMemos *memos) {
     if (std::isnan(x) || !chi2_parameters_ok(k, lambda)) return nan_value();
-    return chi2_tail(x, k, lambda, false);
+    return chi2_tail(x, k, lambda, false, memos);
 }
 
-double noncentralchi2_sf(double x, double k, double lambda, ParameterMemos *) {
+double noncentralchi2_sf(double x, double k, double lambda, ParameterMemos *memos) {
     if (std::isnan(x) || !chi2_parameters_ok(k, lambda)) return nan_value();
-    return chi2_tail(x, k, lambda, true);
+    return chi2_tail(x, k, lambda, true, memos);
 }
 
 double noncentralchi2_pdf(double x, double k, double lambda, ParameterMemos *) {

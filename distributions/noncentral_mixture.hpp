@@ -38,6 +38,7 @@
 
 #include "log_gamma.hpp"
 #include "numeric_foundations.hpp"
+#include "parameter_memo.hpp"
 #include "incomplete_gamma.hpp"
 #include "tails.hpp"
 
@@ -102,14 +103,26 @@ inline double power_exp_ratio(double A, double h) {
     return std::exp(-expo) / std::sqrt(special::kTwoPi * A);
 }
 
+// tgamma(v) through the call's memories (or afresh when memos is null).
+inline double tgamma_of(ParameterMemos *memos, double v) {
+    auto fn = [](double u) { return std::tgamma(u); };
+    return memos ? remembered(memos->tgamma_value, fn, v) : fn(v);
+}
+
+// power_exp_ratio(j, mu), the Poisson weight of j, likewise.
+inline double poisson_weight_of(ParameterMemos *memos, double j, double mu) {
+    auto fn = [](double jj, double m) { return power_exp_ratio(jj, m); };
+    return memos ? remembered(memos->poisson_weight, fn, j, mu) : fn(j, mu);
+}
+
 // h^(a+j) e^-h / Gamma(a + j + 1) for a whole j >= 0: below the Stirling
 // range the power is formed as h^a h^j, since the rounding of a + j, scaled
 // by |ln h| (up to about 700), would otherwise reach 1e-13.
-inline double power_exp_ratio_shifted(double a, double j, double h) {
+inline double power_exp_ratio_shifted(double a, double j, double h, ParameterMemos *memos) {
     const double A = a + j;
     if (h == 0.0 || A >= kStirlingShape) return power_exp_ratio(A, h);
     const double e = std::exp(-0.5 * h);
-    return e * std::pow(h, a) * std::pow(h, j) * e / std::tgamma(A + 1.0);
+    return e * std::pow(h, a) * std::pow(h, j) * e / tgamma_of(memos, A + 1.0);
 }
 
 // Index j >= 0 (a whole number) near the largest term of w_j V(A0 + j):
@@ -128,19 +141,34 @@ inline double largest_term_index(double A0, double c0, double c1) {
     return std::floor(root);
 }
 
+// The tail sum and, when asked for, sum_j w_j (A0 + j) drop(j): the
+// mixture of central densities at the same point, in the side's units
+// (noncentral_sides.hpp scales it). The density terms are formed from the
+// drops the tail recurrence carries anyway, so a quantile's Newton step
+// gets its slope from the same pass. They are bounded by tail terms times
+// (A0 + j)/h on the gamma side and (A0 + j) on the beta side (a drop is at
+// most the tail it joins), so the tail's stopping bound leaves them accurate
+// to far better than a Newton slope needs, though not to the last unit: the
+// distribution densities keep their own sums.
+struct MixtureSums {
+    double tail, density;
+};
+
 // sum_j w_j V(A0 + j) for the upper (else lower) central tail V, started at
-// index start. NaN when a direct central tail fails.
-template <class Side>
-double mixture_tail(const Side &side, double mu, bool upper, double start) {
+// index start, and with WithDensity the density sum above (else 0). NaN
+// tail when a direct central tail fails.
+template <bool WithDensity, class Side>
+MixtureSums mixture_sums(const Side &side, double mu, bool upper, double start) {
     const Tails c = side.direct(start);
-    if (!c.ok()) return nan_value();
+    if (!c.ok()) return MixtureSums{nan_value(), 0.0};
     const double v0 = upper ? c.upper : c.lower;
-    const double w0 = power_exp_ratio(start, mu);
+    const double w0 = poisson_weight_of(side.memos, start, mu);
     const double d0 = side.drop(start);
     CompensatedSum total;
     total.add(w0 * v0);
     const double &sum = total.sum;
-    if (!(sum > 0.0)) return sum; // the largest term underflows: so does the sum
+    double density = WithDensity ? w0 * d0 * (side.a + start) : 0.0;
+    if (!(sum > 0.0)) return MixtureSums{sum, density}; // the largest term underflows: so does the sum
     const double cap = side.lower_ratio_cap();
     const bool log_concave = upper || cap >= 1.0;
 
@@ -158,7 +186,7 @@ double mixture_tail(const Side &side, double mu, bool upper, double start) {
                 err = err + kEpsilon * (before + d);
                 if (!(v > 0.0) || (err > kRefreshGrowth * kDirectAccuracy * v && w * err > kErrorShare * sum)) {
                     const Tails r = side.direct(j + 1.0);
-                    if (!r.ok()) return nan_value();
+                    if (!r.ok()) return MixtureSums{nan_value(), 0.0};
                     v = r.lower;
                     err = kDirectAccuracy * v;
                 }
@@ -179,6 +207,7 @@ double mixture_tail(const Side &side, double mu, bool upper, double start) {
             }
             const double term = w * v;
             total.add(term);
+            if (WithDensity) density += w * d * (side.a + j);
             if (!(term > 0.0)) break; // a zero tail or weight: so are the later ones
             // With r = term/prev the rest is at most term r/(1 - r) =
             // term^2/(prev - term), compared in units of a recent sum
@@ -210,7 +239,7 @@ double mixture_tail(const Side &side, double mu, bool upper, double start) {
                 err = err + kEpsilon * (before + d);
                 if (!(v > 0.0) || (err > kRefreshGrowth * kDirectAccuracy * v && w * err > kErrorShare * sum)) {
                     const Tails r = side.direct(j - 1.0);
-                    if (!r.ok()) return nan_value();
+                    if (!r.ok()) return MixtureSums{nan_value(), 0.0};
                     v = r.upper;
                     err = kDirectAccuracy * v;
                 }
@@ -226,6 +255,7 @@ double mixture_tail(const Side &side, double mu, bool upper, double start) {
             }
             const double term = w * v;
             total.add(term);
+            if (WithDensity) density += w * d * (side.a + j);
             if (!(term > 0.0)) break;
             // At most j terms are left: the smaller of the bound as upward and
             // term j.
@@ -241,7 +271,12 @@ double mixture_tail(const Side &side, double mu, bool upper, double start) {
             prev = term;
         }
     }
-    return total.value();
+    return MixtureSums{total.value(), density};
+}
+
+template <class Side>
+double mixture_tail(const Side &side, double mu, bool upper, double start) {
+    return mixture_sums<false>(side, mu, upper, start).tail;
 }
 
 // sum_j t_j for positive log-concave terms given by term(j) and the ratio

@@ -25,34 +25,37 @@ namespace dist {
 
 namespace {
 
-using noncentral_detail::chi2_density;
 using noncentral_detail::chi2_parameters_ok;
-using noncentral_detail::chi2_tail;
-using noncentral_detail::f_density;
+using noncentral_detail::chi2_tail_density;
 using noncentral_detail::f_parameters_ok;
-using noncentral_detail::f_tail;
+using noncentral_detail::f_tail_density;
+using noncentral_detail::TailDensity;
 using noncentral_detail::kInfinity;
 using noncentral_detail::nan_value;
 
 constexpr int kMaxSteps = 400;
 constexpr double kLargest = std::numeric_limits<double>::max();
-// A Newton step of at most this relative size ends the search (the next
-// would be below rounding: the convergence is quadratic).
-constexpr double kConverged = 1e-11;
+// A Newton step of at most this relative size ends the search: the
+// convergence is quadratic, so the step's own error, of the order of its
+// square times the curvature of ln(tail) in ln x over its slope (about 1/2
+// in a far upper tail), is near rounding.
+constexpr double kConverged = 1e-8;
 // Relative width at which a bracket counts as closed.
 constexpr double kBracketClosed = 4.0 * kEpsilon;
 
 // The x > 0 with tail(x) = target, 0 < target <= 1/2; tail is the upper
-// tail (falling in x) when upper, else the lower. density(x) is the
-// derivative's magnitude. NaN when the tail evaluation fails.
-template <class Tail, class Density>
-double solve_tail(Tail tail, Density density, double target, bool upper, double guess) {
+// tail (falling in x) when upper, else the lower. both(x) gives the tail and
+// the density (the derivative's magnitude) at x. NaN when the tail
+// evaluation fails.
+template <class Both>
+double solve_tail(Both both, double target, bool upper, double guess) {
     const double log_target = std::log(target);
     double lo = 0.0, hi = kInfinity; // bracket in x
     double x = guess > 0.0 && guess < kInfinity ? guess : 1.0;
     double outward = 1.0; // ln x step while the bracket is open on one side
     for (int step = 0; step < kMaxSteps; ++step) {
-        const double v = tail(x);
+        const TailDensity at = both(x);
+        const double v = at.tail;
         if (std::isnan(v)) return nan_value();
         if (v == target) return x;
         // Lower tail: too large a value means x lies above the root.
@@ -60,7 +63,7 @@ double solve_tail(Tail tail, Density density, double target, bool upper, double 
         double next = nan_value();
         double move = nan_value();
         if (v > 0.0) {
-            const double slope = (upper ? -1.0 : 1.0) * x * density(x) / v; // d ln(tail)/d ln x
+            const double slope = (upper ? -1.0 : 1.0) * x * at.density / v; // d ln(tail)/d ln x
             move = -(std::log(v) - log_target) / slope;
             if (std::isfinite(move)) {
                 next = x * std::exp(move);
@@ -109,16 +112,14 @@ double chi2_guess(double target, double k, double lambda, bool upper) {
     return x > 0.0 ? x : 1e-300;
 }
 
-double chi2_quantile(double target, double k, double lambda, bool upper) {
-    auto tail = [k, lambda, upper](double x) { return chi2_tail(x, k, lambda, upper); };
-    auto density = [k, lambda](double x) { return chi2_density(x, k, lambda); };
-    return solve_tail(tail, density, target, upper, chi2_guess(target, k, lambda, upper));
+double chi2_quantile(double target, double k, double lambda, bool upper, ParameterMemos *memos) {
+    auto both = [k, lambda, upper, memos](double x) { return chi2_tail_density(x, k, lambda, upper, memos); };
+    return solve_tail(both, target, upper, chi2_guess(target, k, lambda, upper));
 }
 
 double f_quantile(double target, double d1, double d2, double lambda, bool upper, ParameterMemos *memos) {
-    auto tail = [d1, d2, lambda, upper, memos](double x) { return f_tail(x, d1, d2, lambda, upper, memos); };
-    auto density = [d1, d2, lambda, memos](double x) { return f_density(x, d1, d2, lambda, memos); };
-    return solve_tail(tail, density, target, upper, chi2_guess(target, d1, lambda, upper) / d1);
+    auto both = [d1, d2, lambda, upper, memos](double x) { return f_tail_density(x, d1, d2, lambda, upper, memos); };
+    return solve_tail(both, target, upper, chi2_guess(target, d1, lambda, upper) / d1);
 }
 
 // The probability argument's own cases: NaN outside [0, 1]; the ends of the
@@ -141,18 +142,18 @@ bool probability_settled(double p, bool from_upper, double *out) {
 
 } // namespace
 
-double noncentralchi2_ppf(double p, double k, double lambda, ParameterMemos *) {
+double noncentralchi2_ppf(double p, double k, double lambda, ParameterMemos *memos) {
     if (!chi2_parameters_ok(k, lambda)) return nan_value();
     double r;
     if (probability_settled(p, false, &r)) return r;
-    return p <= 0.5 ? chi2_quantile(p, k, lambda, false) : chi2_quantile(1.0 - p, k, lambda, true);
+    return p <= 0.5 ? chi2_quantile(p, k, lambda, false, memos) : chi2_quantile(1.0 - p, k, lambda, true, memos);
 }
 
-double noncentralchi2_isf(double q, double k, double lambda, ParameterMemos *) {
+double noncentralchi2_isf(double q, double k, double lambda, ParameterMemos *memos) {
     if (!chi2_parameters_ok(k, lambda)) return nan_value();
     double r;
     if (probability_settled(q, true, &r)) return r;
-    return q <= 0.5 ? chi2_quantile(q, k, lambda, true) : chi2_quantile(1.0 - q, k, lambda, false);
+    return q <= 0.5 ? chi2_quantile(q, k, lambda, true, memos) : chi2_quantile(1.0 - q, k, lambda, false, memos);
 }
 
 double noncentralf_ppf(double p, double d1, double d2, double lambda, ParameterMemos *memos) {

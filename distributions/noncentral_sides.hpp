@@ -23,12 +23,13 @@ constexpr double kInfinity = std::numeric_limits<double>::infinity();
 // Gamma side: V(A) = P(A, h) or Q(A, h); drop(A) = h^A e^-h / Gamma(A + 1).
 struct GammaSide {
     double a, h; // the first shape (k/2) and the point (x/2)
+    ParameterMemos *memos;
     Tails direct(double j) const {
         const IncgammaResult r = incgamma_ratio(a + j, h);
         if (!r.ok()) return failed_tails();
         return Tails{r.p, r.q};
     }
-    double drop(double j) const { return power_exp_ratio_shifted(a, j, h); }
+    double drop(double j) const { return power_exp_ratio_shifted(a, j, h, memos); }
     double drop_ratio(double j) const { return h / (a + j + 1.0); }
     double ratio_numerator(double) const { return h; }
     double ratio_denominator(double j) const { return a + j + 1.0; }
@@ -58,9 +59,19 @@ bool chi2_parameters_ok(double k, double lambda);
 bool f_parameters_ok(double d1, double d2, double lambda);
 
 // Tails and densities for checked parameters and a point that is not NaN.
-double chi2_tail(double x, double k, double lambda, bool upper);
+double chi2_tail(double x, double k, double lambda, bool upper, ParameterMemos *memos);
 double f_tail(double x, double d1, double d2, double lambda, bool upper, ParameterMemos *memos);
 double chi2_density(double x, double k, double lambda);
+
+// A tail and the density at the same point, from one mixture pass where
+// that applies (the quantiles' Newton steps). The tail is chi2_tail's /
+// f_tail's value; the density is accurate to well within what a Newton
+// slope needs (noncentral_mixture.hpp), not always to the last unit.
+struct TailDensity {
+    double tail, density;
+};
+TailDensity chi2_tail_density(double x, double k, double lambda, bool upper, ParameterMemos *memos);
+TailDensity f_tail_density(double x, double d1, double d2, double lambda, bool upper, ParameterMemos *memos);
 double f_density(double x, double d1, double d2, double lambda, ParameterMemos *memos);
 
 } // namespace noncentral_detail

@@ -111,6 +111,12 @@ struct ParameterMemos {
     // along an array (negbinomial_functions.cpp).
     ParameterMemo<3, 256> negbinomial_lower;
     ParameterMemo<3, 256> negbinomial_upper;
+    // The noncentral mixtures (noncentral_mixture.hpp): the Poisson weight
+    // of a sum's starting index keyed by (index, mean), and Gamma(A + 1) of
+    // the gamma side's starting drop below the Stirling range. A column
+    // starts its sums at few distinct indices.
+    ParameterMemo<2, 16> poisson_weight;
+    ParameterMemo<1, 16> tgamma_value;
 };
 
 // The parameter functions of log_gamma.hpp through a call's memories, or
