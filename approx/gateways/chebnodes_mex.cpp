@@ -13,7 +13,7 @@
 void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     if (nrhs < 3) mexErrMsgTxt("Not enough input arguments.");
     if (nrhs > 4) mexErrMsgTxt("Too many input arguments.");
-    if (nlhs > 1) mexErrMsgTxt("Too many output arguments.");
+    if (nlhs > 1) mexErrMsgTxt("chebnodes: too many output arguments.");
     for (int i = 0; i < 3; ++i)
         if (!mxIsDouble(prhs[i]) || mxIsSparse(prhs[i]) || mxIsComplex(prhs[i]))
             mexErrMsgTxt("n, a and b must be real double arrays");

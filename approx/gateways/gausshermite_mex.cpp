@@ -20,7 +20,7 @@ constexpr double kSymmetryTolerance = 1e-12;
 void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     if (nrhs < 1) mexErrMsgTxt("Not enough input arguments.");
     if (nrhs > 3) mexErrMsgTxt("Too many input arguments.");
-    if (nlhs > 2) mexErrMsgTxt("Too many output arguments.");
+    if (nlhs > 2) mexErrMsgTxt("gausshermite: too many output arguments.");
     for (int i = 0; i < nrhs; ++i)
         if (!mxIsDouble(prhs[i]) || mxIsSparse(prhs[i]) || mxIsComplex(prhs[i]))
             mexErrMsgTxt("n, mu and Sigma must be real double arrays");

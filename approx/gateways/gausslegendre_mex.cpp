@@ -12,7 +12,7 @@ void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     if (nrhs < 1) mexErrMsgTxt("Not enough input arguments.");
     if (nrhs > 3) mexErrMsgTxt("Too many input arguments.");
     if (nrhs == 2) mexErrMsgTxt("a and b must be given together");
-    if (nlhs > 2) mexErrMsgTxt("Too many output arguments.");
+    if (nlhs > 2) mexErrMsgTxt("gausslegendre: too many output arguments.");
     for (int i = 0; i < nrhs; ++i)
         if (!mxIsDouble(prhs[i]) || mxIsSparse(prhs[i]) || mxIsComplex(prhs[i]))
             mexErrMsgTxt("n, a and b must be real double arrays");

@@ -11,7 +11,7 @@
 void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     if (nrhs < 5) mexErrMsgTxt("Not enough input arguments.");
     if (nrhs > 6) mexErrMsgTxt("Too many input arguments.");
-    if (nlhs > 1) mexErrMsgTxt("Too many output arguments.");
+    if (nlhs > 1) mexErrMsgTxt("tpolyderiv: too many output arguments.");
     for (int i = 0; i < nrhs; ++i)
         if (!mxIsDouble(prhs[i]) || mxIsSparse(prhs[i]) || mxIsComplex(prhs[i]))
             mexErrMsgTxt("Arguments must be real double arrays");

@@ -18,7 +18,7 @@
 %   Errors (exact messages):
 %     "Not enough input arguments."              fewer than three inputs
 %     "Too many input arguments."                more than four inputs
-%     "Too many output arguments."               more than one output
+%     "chebnodes: too many output arguments."            more than one output
 %     "n, a and b must be real double arrays"
 %     "kind must be 'zeros' or 'extrema'"
 %     "n must not be empty"

@@ -26,7 +26,7 @@
 %   Errors (exact messages):
 %     "Not enough input arguments."              no input
 %     "Too many input arguments."                more than three inputs
-%     "Too many output arguments."               more than two outputs
+%     "gausshermite: too many output arguments."            more than two outputs
 %     "n, mu and Sigma must be real double arrays"
 %     "n must not be empty"
 %     "n must be a scalar or have one entry per dimension"

@@ -23,7 +23,7 @@
 %     "Not enough input arguments."              no input
 %     "Too many input arguments."                more than three inputs
 %     "a and b must be given together"           two inputs
-%     "Too many output arguments."               more than two outputs
+%     "gausslegendre: too many output arguments."            more than two outputs
 %     "n, a and b must be real double arrays"
 %     "n must not be empty"
 %     "a must be a scalar or have one entry per entry of n"

@@ -20,7 +20,7 @@
 %   Errors (exact messages):
 %     "Not enough input arguments."           fewer than five inputs
 %     "Too many input arguments."             more than six inputs
-%     "Too many output arguments."            more than one output
+%     "tpolyderiv: too many output arguments."         more than one output
 %     "Arguments must be real double arrays"
 %     "n must not be empty"
 %     "a has improper dimension"              numel(a) differs from numel(n)

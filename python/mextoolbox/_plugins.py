@@ -9,6 +9,7 @@ data and lists of numbers as double arrays, and refuses what the host form
 would silently ignore or misread. A plug-in the manifest marks ``"ufunc":
 true`` is a NumPy ufunc at the top level (see ufuncs.py)."""
 import inspect as _inspect
+import keyword as _keyword
 import json as _json
 import os as _os
 import re as _re
@@ -64,13 +65,20 @@ def default_nargout(entry):
     return 1 if entry["outputs"] else 0
 
 
+def parameter_name(name):
+    """A manifest argument name as a Python parameter name: one that is a
+    keyword (the Poisson mean "lambda") takes a trailing underscore, as
+    Python's own convention has it."""
+    return name + "_" if _keyword.iskeyword(name) else name
+
+
 def signature(entry, *keywords):
     """The inspect.Signature of a plug-in function: its inputs positional
     only (optional ones default to OMITTED), then *variadic, then nargout
     and any extra keyword-only parameters given as (name, default)."""
     P = _inspect.Parameter
-    params = [P(n, P.POSITIONAL_ONLY) for n in entry["inputs"]]
-    params += [P(n, P.POSITIONAL_ONLY, default=OMITTED) for n in entry.get("optional", ())]
+    params = [P(parameter_name(n), P.POSITIONAL_ONLY) for n in entry["inputs"]]
+    params += [P(parameter_name(n), P.POSITIONAL_ONLY, default=OMITTED) for n in entry.get("optional", ())]
     if "variadic" in entry:
         params.append(P(entry["variadic"], P.VAR_POSITIONAL))
     params.append(P("nargout", P.KEYWORD_ONLY, default=default_nargout(entry)))
@@ -207,6 +215,7 @@ _EXAMPLES = {
                    "X = mt.batchsolve(np.array([[1., 2], [3, 4]]), A)"],
     "tensormul": ["F1, F2, c = np.ones((5, 2)), np.ones((5, 3)), np.ones((6, 1))",
                   "z = mt.tensormul([F1, F2], c)  # rowkron(F1, F2) @ c"],
+    "tpolyderiv": ["D = mt.tpolyderiv([[0.], [0.], [1.]], 3, -1, 1, 1)  # T2(x) = 2x^2 - 1 gives 4x = 4 T1: [0; 4; 0]"],
     "trisolve": ["L = np.array([[1., 0], [0.5, 1]]); U = np.array([[2., 1], [0, 2.5]])",
                  "x = mt.trisolve(L, U, [1, 2], [], [[1.], [2]])  # (L U) \\ b"],
     "kerndens": ["f, F = mt.kerndens(np.linspace(-3, 3, 7), np.random.default_rng(0).standard_normal(200), 0, 2,"

@@ -36,7 +36,7 @@ _TEMPLATE = '''def {name}({params}/, *, out=None, **kwargs):
 
 
 def _argument_names(entry, nin, required):
-    names = list(entry["inputs"]) + list(entry.get("optional", ()))
+    names = [_plugins.parameter_name(n) for n in list(entry["inputs"]) + list(entry.get("optional", ()))]
     if len(names) == nin and len(entry["inputs"]) == required:
         return names
     return ["x%d" % (k + 1) for k in range(nin)]
@@ -66,7 +66,7 @@ def _make(name):
         returns=[(out_name, "ndarray or scalar",
                   "Element by element, with the broadcast shape of the inputs: a scalar for scalar inputs; "
                   "float32 for float32 inputs, float64 otherwise.")],
-        parameters=[(n, "array_like", described.get(n, "") + (" " if n in described else "") +
+        parameters=[(n, "array_like", described.get(n.rstrip("_"), "") + (" " if n.rstrip("_") in described else "") +
                      "Broadcast against the other arguments.") for n in names] + [
             ("out, where, dtype, casting, order, subok", "optional", "As for every NumPy ufunc.")],
         raises=["TypeError", "    an input NumPy cannot cast to float64 (complex, text, objects)."],

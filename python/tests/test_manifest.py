@@ -52,9 +52,10 @@ def test_kinds_make_the_tables():
 
 @pytest.mark.parametrize("name", sorted(set(ENTRIES) - {"boxpart", "boxpart_batch"}))
 def test_one_output_too_many_is_refused_in_the_plugins_name(name):
-    # Scalars pass every input count check, which comes before the output
-    # count; boxpart's state arrays are checked in tests/optim.
+    # The host forms, which take nargout. Scalars pass every input count
+    # check, which comes before the output count; boxpart's state arrays
+    # are checked in tests/optim.
     entry = ENTRIES[name]
     with pytest.raises(mt.Error) as caught:
-        getattr(mt, name)(*[1.0] * len(entry["inputs"]), nargout=len(entry["outputs"]) + 1)
+        getattr(mt.mex, name)(*[1.0] * len(entry["inputs"]), nargout=len(entry["outputs"]) + 1)
     assert str(caught.value).startswith(name + ": "), str(caught.value)

@@ -242,7 +242,7 @@ def test_every_function_has_a_signature_and_a_docstring_whose_example_runs(name)
     for f in (getattr(mt, name), getattr(mt.mex, name)):
         params = inspect.signature(f).parameters
         entry = mt._plugins.ENTRIES[name]
-        assert list(params)[: len(entry["inputs"])] == entry["inputs"]
+        assert list(params)[: len(entry["inputs"])] == [mt._plugins.parameter_name(n) for n in entry["inputs"]]
         doc = inspect.getdoc(f)
         for section in ("Parameters", "Examples"):
             assert "\n%s\n" % section in doc, (name, section)
