@@ -14,5 +14,5 @@ add_gtest(cdf_lanes_test SOURCES cdf_lanes_test.cpp LIBRARIES distbeta)
 # The beta and F distribution kernels against the mpmath tables.
 add_gtest(beta_functions_test SOURCES beta_functions_test.cpp LIBRARIES distbeta_functions)
 add_gtest(beta_functions_plugins_test SOURCES beta_functions_plugins_test.cpp LIBRARIES distbeta_functions)
-add_dependencies(beta_functions_plugins_test beta_cdf beta_sf beta_pdf beta_ppf beta_isf
-                 fisherf_cdf fisherf_sf fisherf_pdf fisherf_ppf fisherf_isf)
+mextoolbox_plugins(_beta_functions SUBSYSTEM distributions USES distbeta_functions)
+add_dependencies(beta_functions_plugins_test ${_beta_functions})
