@@ -19,7 +19,7 @@
 // (mex_elementwise.h) for hosts that loop over arrays themselves. The
 // kernel has the form double kernel(double x1, ..., double xn,
 // dist::ParameterMemos *memos): memos is the running slice's memory of
-// parameter functions, never shared between threads.
+// parameter functions (null for a short slice), never shared between threads.
 #ifndef DISTRIBUTIONS_ELEMENTWISE_GATEWAY_HPP
 #define DISTRIBUTIONS_ELEMENTWISE_GATEWAY_HPP
 
@@ -141,9 +141,15 @@ inline bool is_simple(const Call &call) {
     return true;
 }
 
+// Slices shorter than this go without memories: clearing them (about 25 KB)
+// would cost more than the few repeated parameter functions they save, and
+// the kernels give the same bits either way.
+constexpr std::size_t kMemosFrom = 64;
+
 // A slice's memory of parameter functions: zero-initialised (no slot used),
-// on the heap (a few kilobytes).
-inline std::unique_ptr<dist::ParameterMemos> slice_memos() {
+// on the heap; null for a short slice.
+inline std::unique_ptr<dist::ParameterMemos> slice_memos(std::size_t count) {
+    if (count < kMemosFrom) return nullptr;
     return std::unique_ptr<dist::ParameterMemos>(new dist::ParameterMemos());
 }
 
@@ -157,7 +163,7 @@ void run(const Plugin<N> &plugin, int nlhs, mxArray *plhs[], int nrhs, const mxA
         parallel::for_slices(
         call.count, plugin.cost_ns,
         [&call, simple](std::size_t begin, std::size_t end) {
-            const std::unique_ptr<dist::ParameterMemos> memos = detail::slice_memos();
+            const std::unique_ptr<dist::ParameterMemos> memos = detail::slice_memos(end - begin);
             if (simple)
                 detail::run_simple<Kernel, N>(call, begin, end, memos.get());
             else
@@ -174,7 +180,7 @@ void strided_loop(char **args, const std::ptrdiff_t *dimensions, const std::ptrd
     parallel::for_slices(
         n, cost_ns,
         [args, steps](std::size_t begin, std::size_t end) {
-            const std::unique_ptr<dist::ParameterMemos> memos = detail::slice_memos();
+            const std::unique_ptr<dist::ParameterMemos> memos = detail::slice_memos(end - begin);
             const std::ptrdiff_t first = static_cast<std::ptrdiff_t>(begin);
             const char *in[N];
             for (int k = 0; k < N; ++k) in[k] = args[k] + first * steps[k];
